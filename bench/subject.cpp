@@ -6,7 +6,7 @@
 #include <iostream>
 #include <string_view>
 
-#include "app/windowlayout.h"
+#include "app/form.h"
 #include "forecast/forecasts.h"
 
 namespace ostavel::bench {
@@ -18,7 +18,10 @@ class VirtualRun final : public Clock, public EventPump, public Captions {
 public:
     Timer GetTimer() override { return now; }
     void DoEvents() override {}
-    void WaitForEventsUntil(Timer deadline) override { now = std::max(now, deadline); }
+    bool Sleep(Timer interval) override {
+        now += interval;
+        return true;
+    }
     void setCaption(Label label, std::string_view text) override {
         timeline.writes.push_back({now, label, std::string(text)});
     }
@@ -58,13 +61,13 @@ Timeline recordTimeline(Button button) {
     return std::move(run.timeline);
 }
 
-void WaitTimingPump::WaitForEventsUntil(Timer deadline) {
-    pump_.WaitForEventsUntil(deadline);
-    const Timer after = clock_.GetTimer();
-    if (after >= deadline && deadline != lastDeadline_) {
-        lastDeadline_ = deadline;
-        overshoots_.push_back(after - deadline);
+bool WaitTimingPump::Sleep(Timer interval) {
+    const Timer due = clock_.GetTimer() + interval;
+    const bool timedOut = pump_.Sleep(interval);
+    if (timedOut) {
+        overshoots_.push_back(clock_.GetTimer() - due);
     }
+    return timedOut;
 }
 
 // Modes: "start" and "start-bare" show the window and say "painted"; "forecast GAME" and

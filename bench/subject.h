@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/windowlayout.h"
+#include "app/form.h"
 #include "forecast/games.h"
 #include "runtime/beeper.h"
 #include "runtime/captions.h"
@@ -31,21 +31,20 @@ struct Timeline {
 // What a press of the button writes and when: the core run on a virtual clock.
 Timeline recordTimeline(Button button);
 
-// Times each paced wait from outside, through the event pump it sleeps in: the first time the
-// clock reads at or past a deadline after a sleep, that wait has ended, that far past it.
+// Times each sleep that the time ended, through the event pump it sleeps in: how far past its
+// time the thread woke.
 class WaitTimingPump final : public EventPump {
 public:
     WaitTimingPump(EventPump& pump, Clock& clock) : pump_(pump), clock_(clock) {}
 
     void DoEvents() override { pump_.DoEvents(); }
-    void WaitForEventsUntil(Timer deadline) override;
+    bool Sleep(Timer interval) override;
 
     const std::vector<Timer>& overshoots() const { return overshoots_; }
 
 private:
     EventPump& pump_;
     Clock& clock_;
-    Timer lastDeadline_{-1};
     std::vector<Timer> overshoots_;
 };
 

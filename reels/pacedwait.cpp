@@ -11,9 +11,20 @@ void Pacer::PacedWait(Timer delay) {
         pump_.DoEvents();
         // The events just dispatched may have closed the window.
         if (!stopped_) {
-            pump_.WaitForEventsUntil(start + delay);
+            sleepUntil(start + delay);
         }
         elapsed = clock_.GetTimer() - start;
+    }
+}
+
+void Pacer::sleepUntil(Timer deadline) {
+    const Timer interval = wakeUp_.interval(clock_.GetTimer(), deadline);
+    if (interval <= Timer::zero()) {
+        WakeUpTimer::finish(clock_, deadline);
+    } else if (pump_.Sleep(interval)) {
+        // A button pressed now runs its forecast inside Sleep, whose own waits use the timer
+        // too; woke() tells a stale expiry from a wake-up that measures the latency.
+        wakeUp_.woke(clock_.GetTimer());
     }
 }
 

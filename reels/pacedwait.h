@@ -2,6 +2,7 @@
 
 #include "runtime/clock.h"
 #include "runtime/eventpump.h"
+#include "runtime/wakeup.h"
 
 namespace ostavel {
 
@@ -9,7 +10,8 @@ namespace ostavel {
 // delay has passed, and window events are dispatched meanwhile, so that captions written
 // before it are painted and a button pressed during it runs its forecast nested inside it.
 // It does not keep the processor busy: between readings it dispatches the pending events and
-// then sleeps until the next window event or its deadline.
+// then sleeps until the next window event or its deadline, the sleep set early by the
+// machine's wake-up latency as the wake-up timer learns it.
 //
 // Once the window has closed (stop()), every wait returns at once, so that forecasts
 // running at any depth unwind without waiting out their timelines.
@@ -23,8 +25,11 @@ public:
     bool stopped() const { return stopped_; }
 
 private:
+    void sleepUntil(Timer deadline);
+
     Clock& clock_;
     EventPump& pump_;
+    WakeUpTimer wakeUp_;
     bool stopped_ = false;
 };
 

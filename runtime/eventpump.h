@@ -14,9 +14,10 @@ public:
     // Dispatches every pending window event (repaints, input), then returns.
     virtual void DoEvents() = 0;
 
-    // Sleeps until a window event arrives, and dispatches it, or until the clock reaches
-    // deadline, whichever comes first. It may return early; callers re-read the clock.
-    virtual void WaitForEventsUntil(Timer deadline) = 0;
+    // Sleeps until a window event arrives or interval has passed, whichever comes first, and
+    // may dispatch that event. True when the time ran out; the caller re-reads the clock
+    // either way.
+    virtual bool Sleep(Timer interval) = 0;
 };
 
 }  // namespace ostavel

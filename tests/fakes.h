@@ -34,14 +34,13 @@ struct VirtualPump final : EventPump {
         ++pumps;
         runDue();
     }
-    void WaitForEventsUntil(Timer deadline) override {
-        if (clock.GetTimer() >= deadline) {
-            return;
-        }
+    bool Sleep(Timer interval) override {
+        const Timer deadline = clock.now + interval;
         const bool eventFirst = !scheduled.empty() && scheduled.begin()->first < deadline;
         // A sleep lets some time pass, as a real thread's does, so that a coarse clock moves.
         clock.now = std::max(clock.now + 100us, eventFirst ? scheduled.begin()->first : deadline);
         runDue();
+        return !eventFirst;
     }
     void runDue() {
         while (!scheduled.empty() && scheduled.begin()->first <= clock.now) {

@@ -1,12 +1,11 @@
 #include "app/qt/ostavelwindow.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QResource>
+#include <QPushButton>
 #include <algorithm>
-
-#include "app/qt/gamebutton.h"
 
 namespace ostavel {
 
@@ -48,17 +47,8 @@ void applyFont(QLabel* label, const layout::Font& font) {
 // default, so on the white bubbles they do not show as boxes.
 void applyInk(QLabel* label, const layout::Control& control, const Edition& edition) {
     QPalette palette = label->palette();
-    switch (control.ink) {
-        case layout::Ink::SystemText:
-            palette.setColor(QPalette::WindowText, palette.color(QPalette::Text));
-            break;
-        case layout::Ink::Edition:
-            palette.setColor(QPalette::WindowText, toQColor(edition.textColour));
-            break;
-        case layout::Ink::PaleYellow:
-            palette.setColor(QPalette::WindowText, toQColor(layout::paleYellow));
-            break;
-    }
+    const std::optional<Rgb> ink = layout::inkColour(control, edition);
+    palette.setColor(QPalette::WindowText, ink ? toQColor(*ink) : palette.color(QPalette::Text));
     if (control.opaque) {
         palette.setColor(QPalette::Window, palette.color(QPalette::Base));
         label->setAutoFillBackground(true);
@@ -66,37 +56,35 @@ void applyInk(QLabel* label, const layout::Control& control, const Edition& edit
     label->setPalette(palette);
 }
 
-// A picture as the build stores it: a binary PPM ("P6\n<width> <height>\n255\n", then its RGB
-// rows), uncompressed, so that its pixels are used where they lie.
-QImage picture(const QString& path) {
-    const QResource resource(path);
-    const auto* data = reinterpret_cast<const char*>(resource.data());
-    const QList<QByteArray> header =
-        QByteArray(data, std::min<qint64>(resource.size(), 32)).split('\n');
-    const QList<QByteArray> size = header.value(1).split(' ');
-    const int width = size.value(0).toInt();
-    const int height = size.value(1).toInt();
-    const qsizetype offset =
-        header.value(0).size() + header.value(1).size() + header.value(2).size() + 3;
-    if (header.value(0) != "P6" || header.value(2) != "255" ||
-        resource.size() != offset + qint64{width} * height * 3) {
-        return QImage(path);
+// A picture as the build stores it, a binary PPM, named so that no format has to be guessed.
+QPixmap picture(const QString& path) {
+    const QImage image(path, "PPM");
+    if (image.isNull()) {
+        qWarning("Ostavel: the picture %s is missing from the program", qPrintable(path));
     }
-    return QImage(reinterpret_cast<const uchar*>(data) + offset, width, height, width * 3,
-                  QImage::Format_RGB888);
+    return QPixmap::fromImage(image);
+}
+
+KeyPress::Key keyOf(const QKeyEvent& key) {
+    switch (key.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return KeyPress::Key::Enter;
+        case Qt::Key_Escape:
+            return KeyPress::Key::Escape;
+        default:
+            return KeyPress::Key::Other;
+    }
 }
 
 }  // namespace
 
 OstavelWindow::OstavelWindow(const Edition& edition, const WindowServices& services,
                              QWidget* parent)
-    : QWidget(parent),
-      edition_(edition),
-      pacer_(services.clock, services.pump),
-      forecasts_({*this, services.random, services.beeper, pacer_}) {
+    : QWidget(parent) {
     setObjectName(toQString(layout::windowName));
     setWindowTitle(toQString(layout::title));
-    setWindowIcon(QIcon(QPixmap::fromImage(picture(QStringLiteral(":/ostavel/icon")))));
+    setWindowIcon(QIcon(picture(QStringLiteral(":/ostavel/icon"))));
     // A fixed window offers no maximise button, whichever decoration draws its frame.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -107,18 +95,18 @@ OstavelWindow::OstavelWindow(const Edition& edition, const WindowServices& servi
         if (control.kind == layout::Kind::Button) {
             addButton(control);
         } else {
-            addLabel(control);
+            addLabel(control, edition);
         }
     }
     // Above every label: the message line's box overlaps the tops of two buttons.
-    for (GameButton* button : findChildren<GameButton*>()) {
+    for (QPushButton* button : buttons_) {
         button->raise();
     }
-    Form_Load(*this, services.random, edition);
+    form_.emplace(edition, *this, services);
 }
 
-void OstavelWindow::addLabel(const layout::Control& control) {
-    auto* label = new QLabel(toQString(initialText(control, edition_)), this);
+void OstavelWindow::addLabel(const layout::Control& control, const Edition& edition) {
+    auto* label = new QLabel(toQString(layout::initialText(control, edition)), this);
     label->setObjectName(toQString(control.name));
     label->setGeometry(toQRect(control.place));
     // Text is laid out from the top of the box, as the bubbles and lines were drawn for.
@@ -128,19 +116,32 @@ void OstavelWindow::addLabel(const layout::Control& control) {
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setFocusPolicy(Qt::NoFocus);
     applyFont(label, control.font);
-    applyInk(label, control, edition_);
+    applyInk(label, control, edition);
     labels_[static_cast<std::size_t>(static_cast<int>(control.label) - 1)] = label;
 }
 
 void OstavelWindow::addButton(const layout::Control& control) {
-    auto* button = new GameButton(toQString(control.text), this);
+    auto* button = new QPushButton(toQString(control.text), this);
     button->setObjectName(toQString(control.name));
     button->setGeometry(toQRect(control.place));
+    button->installEventFilter(this);
     connect(button, &QPushButton::clicked, this,
-            [this, button = control.button] { forecasts_.click(button); });
+            [this, which = control.button] { form_->press(which); });
     if (control.button == Button::miniroto) {
         button->setFocus();
     }
+    buttons_[static_cast<std::size_t>(control.button)] = button;
+}
+
+bool OstavelWindow::eventFilter(QObject* watched, QEvent* event) {
+    const auto* button = std::find(buttons_.begin(), buttons_.end(), watched);
+    if (event->type() != QEvent::KeyPress || button == buttons_.end()) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    const bool modified = (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier;
+    return form_->key(static_cast<Button>(button - buttons_.begin()),
+                      {keyOf(key), modified, key.isAutoRepeat()});
 }
 
 QLabel* OstavelWindow::label(Label which) const {
@@ -155,9 +156,8 @@ const QPixmap& OstavelWindow::background() {
     // The 2x picture keeps the bears crisp on a high-resolution screen.
     const bool highResolution = devicePixelRatioF() > 1.0;
     if (background_.isNull() || (background_.devicePixelRatio() > 1.0) != highResolution) {
-        background_ =
-            QPixmap::fromImage(picture(highResolution ? QStringLiteral(":/ostavel/background@2x")
-                                                      : QStringLiteral(":/ostavel/background")));
+        background_ = picture(highResolution ? QStringLiteral(":/ostavel/background@2x")
+                                             : QStringLiteral(":/ostavel/background"));
         background_.setDevicePixelRatio(highResolution ? 2.0 : 1.0);
     }
     return background_;
@@ -169,8 +169,7 @@ void OstavelWindow::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void OstavelWindow::closeEvent(QCloseEvent* event) {
-    // Forecasts still running, at any depth, end at their next wait and write nothing more.
-    pacer_.stop();
+    form_->close();
     event->accept();
 }
 

@@ -10,9 +10,8 @@
 
 namespace ostavel {
 
-QtEventPump::QtEventPump(Clock& clock)
-    : clock_(clock),
-      timer_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)),
+QtEventPump::QtEventPump()
+    : timer_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)),
       notifier_(timer_, QSocketNotifier::Read) {
     QObject::connect(&notifier_, &QSocketNotifier::activated, [this] {
         std::uint64_t expirations = 0;  // read, so that the loop does not wake for it again
@@ -29,12 +28,7 @@ void QtEventPump::DoEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void QtEventPump::WaitForEventsUntil(Timer deadline) {
-    const Timer interval = wakeUp_.interval(clock_.GetTimer(), deadline);
-    if (interval <= Timer{}) {
-        WakeUpTimer::finish(clock_, deadline);
-        return;
-    }
+bool QtEventPump::Sleep(Timer interval) {
     const auto seconds = std::chrono::floor<std::chrono::seconds>(interval);
     itimerspec when{};
     when.it_value = {static_cast<time_t>(seconds.count()),
@@ -44,12 +38,11 @@ void QtEventPump::WaitForEventsUntil(Timer deadline) {
     timerfd_settime(timer_, 0, &when, nullptr);
     fired_ = false;
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (fired_) {
-        wakeUp_.woke(clock_.GetTimer());
-    } else {  // another event came first
+    if (!fired_) {  // another event came first
         const itimerspec disarmed{};
         timerfd_settime(timer_, 0, &disarmed, nullptr);
     }
+    return fired_;
 }
 
 void QtBeeper::Beep() {

@@ -1,6 +1,5 @@
-// The page's program: the edition's window over the portable core, for as long as the page is
+// The page's program: the edition's form over the portable core, for as long as the page is
 // open. main is the only call the page ever makes into it.
-#include "app/web/pagewindow.h"
 #include "app/web/webservices.h"
 
 int main() {
@@ -8,9 +7,10 @@ int main() {
     web::PageCaptions captions;
     SeededRandom random;
     web::PerformanceClock clock;
-    web::PagePump pump(clock);
+    web::PagePump pump;
     web::WebAudioBeeper beeper;
-    web::PageWindow window(thisEdition, captions, {random, clock, pump, beeper});
-    pump.setHandler([&window](Button button) { window.click(button); });
-    pump.run();
+    // The page was built with the texts the load handler writes, so they stand from the first
+    // paint, long before the program has loaded.
+    Form form(thisEdition, captions, {random, clock, pump, beeper});
+    pump.run(form);
 }

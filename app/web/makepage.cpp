@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
+#include "app/form.h"
 #include "remarks/remarks.h"
 
 namespace ostavel::web {
@@ -45,18 +45,6 @@ const WebFont& webFont(const layout::Font& font) {
     }
     return font.bold ? gothicBold : gothic;
 }
-
-// The captions the start-up writes, for the page to open with.
-class Recorder final : public Captions {
-public:
-    void setCaption(Label label, std::string_view text) override {
-        texts[static_cast<std::size_t>(label)] = text;
-        written[static_cast<std::size_t>(label)] = true;
-    }
-
-    std::array<std::string, 10> texts;  // by label number, 1 to 9
-    std::array<bool, 10> written{};
-};
 
 // A PNG's width and height, from its header.
 layout::Pixels pictureSize(const std::string& path) {
@@ -140,17 +128,8 @@ void writeStyle(std::ostream& css, const Edition& edition, layout::Pixels pictur
         if (control.kind == layout::Kind::Label) {
             css << ';' << fontRule(control.font)
                 << (control.align == layout::Align::Centre ? ";text-align:center" : "");
-            switch (control.ink) {
-                case layout::Ink::SystemText:
-                    css << ";color:CanvasText";
-                    break;
-                case layout::Ink::Edition:
-                    css << ";color:" << rgb(edition.textColour);
-                    break;
-                case layout::Ink::PaleYellow:
-                    css << ";color:" << rgb(layout::paleYellow);
-                    break;
-            }
+            const std::optional<Rgb> ink = layout::inkColour(control, edition);
+            css << ";color:" << (ink ? rgb(*ink) : "CanvasText");
             css << (control.opaque ? ";background:Canvas" : "");
         }
         css << "}\n";
@@ -160,8 +139,8 @@ void writeStyle(std::ostream& css, const Edition& edition, layout::Pixels pictur
         << "}\n";
 }
 
-void writePage(std::ostream& html, const Recorder& start, const Edition& edition,
-               std::string_view picture, layout::Pixels size) {
+void writePage(std::ostream& html, const Edition& edition, std::string_view picture,
+               layout::Pixels size) {
     html << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
          << "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">\n"
          << "<title>" << escaped(layout::title) << "</title>\n"
@@ -185,28 +164,20 @@ void writePage(std::ostream& html, const Recorder& start, const Edition& edition
                  << escaped(control.text) << "</button>\n";
             continue;
         }
-        const auto number = static_cast<std::size_t>(control.label);
-        const std::string_view text =
-            start.written[number] ? start.texts[number] : initialText(control, edition);
         // The message line is read out as it changes; the numbers, once they stand (page.js).
         html << "<div id=\"" << control.name << "\" class=\"label\""
              << (control.label == messageLine ? " aria-live=\"polite\"" : "") << '>'
-             << escaped(text) << "</div>\n";
+             << escaped(layout::openingText(control, edition)) << "</div>\n";
     }
     html << "</main>\n<p id=\"numbers\" class=\"unseen\" aria-live=\"polite\"></p>\n"
          << "</body>\n</html>\n";
 }
 
 // Every text the window can show, by the font that shows it.
-void writeGlyphs(const std::string& folder, const Recorder& start, const Edition& edition) {
+void writeGlyphs(const std::string& folder, const Edition& edition) {
     std::array<std::set<std::string>, webFonts.size()> texts;
     const auto fontOf = [](Label label) -> const WebFont& {
-        for (const layout::Control& control : layout::controls) {
-            if (control.kind == layout::Kind::Label && control.label == label) {
-                return webFont(control.font);
-            }
-        }
-        return gothic;
+        return webFont(layout::controlOf(label).font);
     };
     const auto add = [&](const WebFont& font, std::string_view text) {
         for (std::size_t i = 0; i < webFonts.size(); ++i) {
@@ -217,10 +188,7 @@ void writeGlyphs(const std::string& folder, const Recorder& start, const Edition
     };
     for (const layout::Control& control : layout::controls) {
         add(control.kind == layout::Kind::Button ? webFont({}) : fontOf(control.label),
-            initialText(control, edition));
-    }
-    for (std::size_t label = 1; label < start.texts.size(); ++label) {
-        add(fontOf(static_cast<Label>(label)), start.texts[label]);
+            layout::openingText(control, edition));
     }
     for (const Button button :
          {Button::miniroto, Button::roto6, Button::Numbers3, Button::Numbers4}) {
@@ -257,15 +225,12 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const std::string folder = argv[1];
-    web::Recorder start;
-    SeededRandom random;
-    Form_Load(start, random, thisEdition);
     const std::string picture = std::string(argv[3]).substr(0, std::string(argv[3]).rfind('.'));
     const layout::Pixels size = web::pictureSize(folder + '/' + argv[3]);
     std::ofstream html(folder + "/index.html");
-    web::writePage(html, start, thisEdition, picture, size);
+    web::writePage(html, thisEdition, picture, size);
     std::ofstream css(folder + "/ostavel.css");
     web::writeStyle(css, thisEdition, size);
-    web::writeGlyphs(argv[2], start, thisEdition);
+    web::writeGlyphs(argv[2], thisEdition);
     return html && css ? 0 : 1;
 }

@@ -18,7 +18,7 @@ var Ostavel = (() => {
     {type: "text/javascript"})));
   let timer = 0, serial = 0;  // the pending wait's time-out, and the last one set
   const fired = id => {
-    if (id === timer && wake) wake();
+    if (id === timer && wake) wake(true);
   };
   worker.onmessage = e => fired(e.data);
 
@@ -32,10 +32,12 @@ var Ostavel = (() => {
     }
   }
 
+  // A press is queued as its button's number; a key as the number plus what the program's form
+  // needs to judge it (webservices.cpp).
   function press(button) {
     openAudio();
     presses.push(button);
-    if (wake) wake();
+    if (wake) wake(false);
   }
 
   function announce() {
@@ -49,12 +51,14 @@ var Ostavel = (() => {
     for (const button of document.querySelectorAll("button[data-button]")) {
       const number = Number(button.dataset.button);
       button.addEventListener("click", () => press(number));
-      // Enter and the keypad's Enter press the button once per press, as Space does; a held
-      // key's repeats press nothing.
+      // Enter and Escape are the form's to judge, never the browser's: a button's own Enter
+      // would press it again at every repeat of a held key.
       button.addEventListener("keydown", e => {
-        if (e.key !== "Enter" || e.ctrlKey || e.altKey || e.shiftKey || e.metaKey) return;
+        const key = {Enter: 4, Escape: 8}[e.key];
+        if (!key) return;
         e.preventDefault();
-        if (!e.repeat) press(number);
+        const modified = e.ctrlKey || e.altKey || e.shiftKey || e.metaKey;
+        press(number + key + (modified ? 16 : 0) + (e.repeat ? 32 : 0));
       });
     }
     if ("serviceWorker" in navigator) {
@@ -82,13 +86,13 @@ var Ostavel = (() => {
     },
     sleep(ms) {
       return new Promise(resolve => {
-        wake = () => {
+        wake = timedOut => {
           wake = null;
           timer = 0;
-          resolve();
+          resolve(timedOut);
         };
         if (presses.length) {
-          wake();
+          wake(false);
         } else if (ms >= 0) {
           const id = timer = ++serial;
           setTimeout(() => fired(id), ms);

@@ -2,10 +2,6 @@
 
 #include <emscripten.h>
 
-#include <cmath>
-
-#include "runtime/wakeup.h"
-
 // The page's side of these calls is the object Ostavel of page.js.
 
 // clang-format off
@@ -15,10 +11,10 @@ EM_JS(void, ostavel_set_caption, (int label, const char* text), {
 EM_JS(int, ostavel_take_press, (), {
     return Ostavel.takePress();
 });
-// Resolves after ms milliseconds, or at once when a press is queued; a negative ms waits for
-// a press alone.
-EM_ASYNC_JS(void, ostavel_sleep, (double ms), {
-    await Ostavel.sleep(ms);
+// Resolves true after ms milliseconds, or false at once when a press is queued; a negative ms
+// waits for a press alone.
+EM_ASYNC_JS(int, ostavel_sleep, (double ms), {
+    return await Ostavel.sleep(ms) ? 1 : 0;
 });
 EM_JS(void, ostavel_beep, (), {
     Ostavel.beep();
@@ -26,14 +22,6 @@ EM_JS(void, ostavel_beep, (), {
 // clang-format on
 
 namespace ostavel::web {
-
-namespace {
-
-// How much earlier than the deadline the time-out is set: a browser counts it in whole
-// milliseconds and fires it a fraction of a millisecond to two late.
-constexpr Timer timerLead = std::chrono::milliseconds(2);
-
-}  // namespace
 
 void PageCaptions::setCaption(Label label, std::string_view text) {
     const std::string terminated(text);
@@ -46,23 +34,26 @@ Timer PerformanceClock::GetTimer() {
 }
 
 void PagePump::DoEvents() {
-    for (int press = ostavel_take_press(); press >= 0; press = ostavel_take_press()) {
-        handler_(static_cast<Button>(press));
-    }
-}
-
-void PagePump::WaitForEventsUntil(Timer deadline) {
-    const Timer early = deadline - timerLead - clock_.GetTimer();
-    if (early >= std::chrono::milliseconds(1)) {
-        ostavel_sleep(std::floor(std::chrono::duration<double, std::milli>(early).count()));
-        if (clock_.GetTimer() < deadline - timerLead) {
-            return;  // a press came first, or the time-out fired early: the caller looks again
+    // A queued event is its button's number, 0 to 3, plus 4 for Enter, 8 for Escape, 16 when a
+    // modifier was held and 32 for a held key's repeat: a press has none of these.
+    for (int event = ostavel_take_press(); event >= 0 && form_ != nullptr;
+         event = ostavel_take_press()) {
+        const auto button = static_cast<Button>(event & 3);
+        if (event < 4) {
+            form_->press(button);
+            continue;
         }
+        const KeyPress::Key key = (event & 4) != 0 ? KeyPress::Key::Enter : KeyPress::Key::Escape;
+        form_->key(button, {key, (event & 16) != 0, (event & 32) != 0});
     }
-    WakeUpTimer::finish(clock_, deadline);
 }
 
-void PagePump::run() {
+bool PagePump::Sleep(Timer interval) {
+    return ostavel_sleep(std::chrono::duration<double, std::milli>(interval).count()) != 0;
+}
+
+void PagePump::run(Form& form) {
+    form_ = &form;
     for (;;) {
         ostavel_sleep(-1);
         DoEvents();

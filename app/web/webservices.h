@@ -4,13 +4,7 @@
 // performance.now(), the event pump on the presses the page's script queues and a time-out kept
 // by a Web Worker, the beep through Web Audio. The script's side is page.js.
 
-#include <functional>
-
-#include "forecast/games.h"
-#include "runtime/beeper.h"
-#include "runtime/captions.h"
-#include "runtime/clock.h"
-#include "runtime/eventpump.h"
+#include "app/form.h"
 
 namespace ostavel::web {
 
@@ -28,27 +22,20 @@ public:
 
 // The page's event loop as the core sees it. A press never calls into the program while it
 // sleeps, which would lose the sleeping forecast: the script queues it and wakes the one
-// pending wait, and DoEvents, back inside the program, takes it from the queue and runs its
-// forecast nested there, as on the desktop.
+// pending wait, and DoEvents, back inside the program, hands it to the form, whose forecast
+// runs nested there, as on the desktop.
 class PagePump final : public EventPump {
 public:
-    explicit PagePump(Clock& clock) : clock_(clock) {}
-
-    // What a press does: the forecast of its button.
-    void setHandler(std::function<void(Button)> handler) { handler_ = std::move(handler); }
-
     void DoEvents() override;
-    // Sleeps on a time-out set a little early, since the page's timers count in whole
-    // milliseconds, and waits out the rest on the clock. A press ends it early.
-    void WaitForEventsUntil(Timer deadline) override;
+    // Sleeps on the page's time-outs; a press ends it early.
+    bool Sleep(Timer interval) override;
 
-    // The idle loop: sleeps with no timer until a press comes, runs it, and so on for as long
-    // as the page is open.
-    [[noreturn]] void run();
+    // The idle loop: sleeps with no timer until a press comes, hands it to the form, and so on
+    // for as long as the page is open.
+    [[noreturn]] void run(Form& form);
 
 private:
-    Clock& clock_;
-    std::function<void(Button)> handler_;
+    Form* form_ = nullptr;
 };
 
 // A short tone through Web Audio; the page's script makes the audio context on the first

@@ -71,10 +71,7 @@ BitmapHandle stretched(HBITMAP picture, SIZE from, SIZE to) {
 
 OstavelWindow::OstavelWindow(HINSTANCE instance, const Edition& edition,
                              const WindowServices& services)
-    : instance_(instance),
-      edition_(edition),
-      pacer_(services.clock, services.pump),
-      forecasts_({*this, services.random, services.beeper, pacer_}) {
+    : instance_(instance) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = procedure;
@@ -90,9 +87,9 @@ OstavelWindow::OstavelWindow(HINSTANCE instance, const Edition& edition,
     if (window_ == nullptr) {
         fail("ウィンドウを作れませんでした");
     }
-    createControls();
+    createControls(edition);
+    form_.emplace(edition, *this, services);
     applyDpi(GetDpiForWindow(window_), nullptr);
-    Form_Load(*this, services.random, edition);
 }
 
 OstavelWindow::~OstavelWindow() {
@@ -101,7 +98,7 @@ OstavelWindow::~OstavelWindow() {
     }
 }
 
-void OstavelWindow::createControls() {
+void OstavelWindow::createControls(const Edition& edition) {
     // In tab order: the first made is the first in the tab order and the top of the z-order, so
     // the buttons lie above the message line where its box overlaps them.
     for (std::size_t i = 0; i < layout::controls.size(); ++i) {
@@ -115,8 +112,8 @@ void OstavelWindow::createControls() {
         }
         const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(i)));
         controls_[i] = CreateWindowExW(0, button ? L"BUTTON" : L"STATIC",
-                                       widen(initialText(control, edition_)).c_str(), style, 0, 0,
-                                       0, 0, window_, id, instance_, nullptr);
+                                       widen(layout::initialText(control, edition)).c_str(), style,
+                                       0, 0, 0, 0, window_, id, instance_, nullptr);
         if (controls_[i] == nullptr) {
             fail("ウィンドウの部品を作れませんでした");
         }
@@ -151,26 +148,27 @@ void OstavelWindow::setCaption(Label label, std::string_view text) {
 }
 
 bool OstavelWindow::preTranslate(MSG& message) {
-    // Enter and the keypad's Enter press the focused button once per press, as Space does in
-    // the button itself; with a modifier, or held, they press nothing, and Escape never does.
-    // Left to the dialog keyboard handling, which finds no default button, they would become
-    // the commands IDOK and IDCANCEL, a held key's repeats each one more.
-    const bool key = message.message == WM_KEYDOWN &&
-                     (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE);
-    if (!key) {
-        return IsDialogMessageW(window_, &message) != FALSE;
-    }
+    // Enter and Escape are the form's: left to the dialog keyboard handling, which finds no
+    // default button, they would become the commands IDOK and IDCANCEL, a held key's repeats
+    // each one more.
     const layout::Control* control = controlOf(message.hwnd);
-    const bool press = message.wParam == VK_RETURN && (message.lParam & (1 << 30)) == 0 &&
-                       GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_SHIFT) >= 0;
-    if (press && control != nullptr && control->kind == layout::Kind::Button) {
-        forecasts_.click(control->button);
+    if (message.message == WM_KEYDOWN && control != nullptr &&
+        control->kind == layout::Kind::Button) {
+        const auto held = [](int key) { return GetKeyState(key) < 0; };
+        const KeyPress key{message.wParam == VK_RETURN   ? KeyPress::Key::Enter
+                           : message.wParam == VK_ESCAPE ? KeyPress::Key::Escape
+                                                         : KeyPress::Key::Other,
+                           held(VK_SHIFT) || held(VK_CONTROL) || held(VK_LWIN) || held(VK_RWIN),
+                           (message.lParam & (1 << 30)) != 0};
+        if (form_->key(control->button, key)) {
+            return true;
+        }
     }
-    return true;
+    return IsDialogMessageW(window_, &message) != FALSE;
 }
 
 void OstavelWindow::quitting() {
-    pacer_.stop();
+    form_->close();
 }
 
 LRESULT CALLBACK OstavelWindow::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -229,9 +227,8 @@ LRESULT OstavelWindow::handle(UINT message, WPARAM w, LPARAM l) {
             applyDpi(HIWORD(w), reinterpret_cast<const RECT*>(l));
             return 0;
         case WM_DESTROY:
-            // Forecasts still running, at any depth, end at their next wait and write nothing
-            // more; the event loop then ends the program.
-            pacer_.stop();
+            // The event loop ends the program once the forecasts still running have unwound.
+            form_->close();
             PostQuitMessage(0);
             return 0;
         default:
@@ -242,7 +239,7 @@ LRESULT OstavelWindow::handle(UINT message, WPARAM w, LPARAM l) {
 void OstavelWindow::onCommand(WORD notification, HWND control) {
     const layout::Control* pressed = controlOf(control);
     if (notification == BN_CLICKED && pressed != nullptr && pressed->kind == layout::Kind::Button) {
-        forecasts_.click(pressed->button);
+        form_->press(pressed->button);
     }
 }
 
@@ -369,7 +366,7 @@ void OstavelWindow::paint(HDC dc) {
 
 LRESULT OstavelWindow::colourStatic(HDC dc, HWND control) {
     const layout::Control* label = controlOf(control);
-    if (label == nullptr) {
+    if (label == nullptr || !form_) {
         return DefWindowProcW(window_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                               reinterpret_cast<LPARAM>(control));
     }
@@ -378,8 +375,7 @@ LRESULT OstavelWindow::colourStatic(HDC dc, HWND control) {
         SetBkColor(dc, GetSysColor(COLOR_WINDOW));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
     }
-    SetTextColor(dc, label->ink == layout::Ink::Edition ? toColorref(edition_.textColour)
-                                                        : toColorref(layout::paleYellow));
+    SetTextColor(dc, toColorref(*layout::inkColour(*label, form_->edition())));
     SetBkMode(dc, TRANSPARENT);
     return colourButton(dc, control);
 }
@@ -398,7 +394,7 @@ int runOstavel(HINSTANCE instance, const Edition& edition, int show) {
     InitCommonControlsEx(&controls);
     SeededRandom random;
     PerformanceCounterClock clock;
-    MessagePump pump(clock);
+    MessagePump pump;
     MessageBeeper beeper;
     try {
         OstavelWindow window(instance, edition, {random, clock, pump, beeper});

@@ -3,12 +3,12 @@
 #include <windows.h>
 
 #include <array>
+#include <optional>
 
-#include "app/startup.h"
+#include "app/form.h"
 #include "app/win32/handles.h"
 #include "app/win32/resource.h"
 #include "app/win32/services.h"
-#include "forecast/forecasts.h"
 
 namespace ostavel::win32 {
 
@@ -22,8 +22,8 @@ constexpr int controlId(std::size_t row) {
 
 // The form "Ostavel" as a Win32 window: the edition's picture and the thirteen standard BUTTON
 // and STATIC controls of the window table, placed for the window's DPI. It only builds the
-// controls, writes captions and forwards button presses to the forecasts; the window procedure
-// only dispatches.
+// controls, writes captions, paints the picture and hands the form its presses and keys; the
+// window procedure only dispatches.
 class OstavelWindow final : public Captions, public MessageFilter {
 public:
     // Throws std::runtime_error, its text naming in Japanese what failed, where the window
@@ -43,7 +43,7 @@ private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT handle(UINT message, WPARAM w, LPARAM l);
 
-    void createControls();
+    void createControls(const Edition& edition);
     [[noreturn]] void fail(const char* what);
     void applyDpi(UINT dpi, const RECT* suggested);
     void makePicture(UINT dpi);
@@ -57,9 +57,7 @@ private:
     const layout::Control* controlOf(HWND control) const;
 
     HINSTANCE instance_;
-    const Edition& edition_;
-    Pacer pacer_;
-    Forecasts forecasts_;
+    std::optional<Form> form_;  // made once the controls it writes into exist
     HWND window_ = nullptr;
     std::array<HWND, layout::controls.size()> controls_{};
     HWND focus_ = nullptr;  // the control to give the focus back to when the window is active

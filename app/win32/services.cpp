@@ -42,7 +42,7 @@ Timer PerformanceCounterClock::GetTimer() {
            Timer((ticks % perSecond) * 1'000'000'000 / perSecond);
 }
 
-MessagePump::MessagePump(Clock& clock) : clock_(clock) {
+MessagePump::MessagePump() {
     timer_.reset(CreateWaitableTimerExW(
         nullptr, nullptr,
         CREATE_WAITABLE_TIMER_MANUAL_RESET | CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
@@ -87,31 +87,19 @@ void MessagePump::DoEvents() {
     }
 }
 
-void MessagePump::WaitForEventsUntil(Timer deadline) {
-    if (quitting_) {
-        return;
-    }
-    const Timer interval = wakeUp_.interval(clock_.GetTimer(), deadline);
-    if (interval <= Timer::zero()) {
-        WakeUpTimer::finish(clock_, deadline);
-        return;
-    }
+bool MessagePump::Sleep(Timer interval) {
     // Relative due times are negative, in units of 100 ns.
     LARGE_INTEGER due;
     due.QuadPart = -((interval.count() + 99) / 100);
     HANDLE timer = timer_.get();
-    if (timer == nullptr || !SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
-        return;
+    if (quitting_ || timer == nullptr ||
+        !SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
+        return false;
     }
     // Left set when a message comes first: the next wait sets it afresh, which clears any
     // signal it has meanwhile, and a call fewer per wait is a round trip fewer to Wine's server.
-    const DWORD woke =
-        MsgWaitForMultipleObjectsEx(1, &timer, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    if (woke == WAIT_OBJECT_0) {
-        wakeUp_.woke(clock_.GetTimer());
-    } else if (woke == WAIT_OBJECT_0 + 1) {
-        DoEvents();
-    }
+    return MsgWaitForMultipleObjectsEx(1, &timer, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE) ==
+           WAIT_OBJECT_0;
 }
 
 int MessagePump::run() {

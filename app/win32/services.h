@@ -12,7 +12,6 @@
 #include "runtime/beeper.h"
 #include "runtime/clock.h"
 #include "runtime/eventpump.h"
-#include "runtime/wakeup.h"
 
 namespace ostavel::win32 {
 
@@ -47,7 +46,7 @@ public:
 // synchronisation timer would keep it, fired unobserved, and wake the next wait at once.
 class MessagePump final : public EventPump {
 public:
-    explicit MessagePump(Clock& clock);
+    MessagePump();
     ~MessagePump() override;
     MessagePump(const MessagePump&) = delete;
     MessagePump& operator=(const MessagePump&) = delete;
@@ -55,7 +54,7 @@ public:
     void setFilter(MessageFilter* filter) { filter_ = filter; }
 
     void DoEvents() override;
-    void WaitForEventsUntil(Timer deadline) override;
+    bool Sleep(Timer interval) override;
 
     // The event loop: dispatches messages until WM_QUIT, and gives back its exit code; a
     // failure of the message queue itself ends it with EXIT_FAILURE.
@@ -64,10 +63,8 @@ public:
 private:
     void dispatch(MSG& message);
 
-    Clock& clock_;
     MessageFilter* filter_ = nullptr;
     KernelHandle timer_;
-    WakeUpTimer wakeUp_;
     bool raisedTimerResolution_ = false;
     bool quitting_ = false;  // WM_QUIT taken by a nested pump, and posted again for run()
 };

@@ -94,7 +94,7 @@ public:
 
 private:
     SteadyClock clock_;
-    QtEventPump pump_{clock_};
+    QtEventPump pump_;
     SeededRandom random_;
     std::unique_ptr<OstavelWindow> ostavel_;
     std::unique_ptr<QWidget> bare_;

@@ -93,7 +93,7 @@ private:
 
     HINSTANCE instance_ = GetModuleHandleW(nullptr);
     win32::PerformanceCounterClock clock_;
-    win32::MessagePump pump_{clock_};
+    win32::MessagePump pump_;
     SeededRandom random_;
     std::unique_ptr<win32::OstavelWindow> ostavel_;
     HWND bare_ = nullptr;

@@ -1,18 +1,26 @@
 #pragma once
 
-// The form "Ostavel" as every front end builds it: the window, its thirteen controls, their
-// places, fonts, colours, alignment, tab order and first texts (below the table, the headline's
-// that start-up writes; the edition holds the message line's and the credit line's).
-// Toolkit-neutral, so every front end reads the one description and nothing of it is written
-// twice.
+// The form "Ostavel", toolkit-free: first the window table every front end builds its window
+// from (the window, its thirteen controls, their places, fonts, inks, alignment, tab order and
+// first texts), then the form itself, which owns everything the window does that is not
+// drawing: the start-up, the forecasts and their pacing, and which keys press a button.
+//
+// A front end makes the controls of the table, writes captions, shows the picture, beeps,
+// sleeps and wakes, and hands the form its presses and keys; nothing of the window's behaviour
+// is written in it.
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "editions/edition.h"
-#include "forecast/games.h"
+#include "forecast/forecasts.h"
+#include "runtime/beeper.h"
 #include "runtime/captions.h"
+#include "runtime/clock.h"
+#include "runtime/eventpump.h"
+#include "runtime/random.h"
 
 namespace ostavel::layout {
 
@@ -147,4 +155,116 @@ inline constexpr std::array<Control, 13> controls{{
 // edition's byline.
 inline constexpr std::string_view firstHeadline = "Ostavel";
 
+// The row of a label.
+constexpr const Control& controlOf(Label label) {
+    for (const Control& control : controls) {
+        if (control.kind == Kind::Label && control.label == label) {
+            return control;
+        }
+    }
+    return controls.front();  // never: every label has its row
+}
+
+// The colour a label's text is drawn in; none for the system's window-text colour.
+constexpr std::optional<Rgb> inkColour(const Control& control, const Edition& edition) {
+    switch (control.ink) {
+        case Ink::Edition:
+            return edition.textColour;
+        case Ink::PaleYellow:
+            return paleYellow;
+        case Ink::SystemText:
+            break;
+    }
+    return std::nullopt;
+}
+
+// A control's text as the window is made: the window table's, but for the credit line, which
+// is the edition's.
+constexpr std::string_view initialText(const Control& control, const Edition& edition) {
+    return control.label == Label::Label9 ? std::string_view(edition.creditLine) : control.text;
+}
+
+// What a label shows once the window has opened, before any press: its first text, or what
+// the load handler writes into it.
+constexpr std::string_view openingText(const Control& control, const Edition& edition) {
+    switch (control.label) {
+        case headline:
+            return firstHeadline;
+        case messageLine:
+            return edition.byline;
+        default:
+            return initialText(control, edition);
+    }
+}
+
 }  // namespace ostavel::layout
+
+namespace ostavel {
+
+// The platform services a window hands to its form.
+struct WindowServices {
+    RandomSource& random;
+    Clock& clock;
+    EventPump& pump;
+    Beeper& beeper;
+};
+
+// A key pressed on a focused button, as every toolkit reports it.
+struct KeyPress {
+    enum class Key { Enter, Escape, Other };  // the keypad's Enter is Enter
+    Key key;
+    bool modified;  // Shift, Control, Alt or the logo key held
+    bool repeat;    // the key's own repeat while it is held
+};
+
+// What the window does with a key on a focused button.
+enum class KeyAction {
+    Toolkit,  // left to the toolkit: Space presses the button itself, Tab moves the focus
+    Ignore,   // taken, and nothing happens
+    Press,    // the button is pressed
+};
+
+// Enter presses the focused button once per press, as Space does in the button itself: a held
+// key's repeats press nothing, nor does Enter with a modifier; Escape never does.
+constexpr KeyAction keyAction(KeyPress key) {
+    switch (key.key) {
+        case KeyPress::Key::Enter:
+            return key.modified || key.repeat ? KeyAction::Ignore : KeyAction::Press;
+        case KeyPress::Key::Escape:
+            return KeyAction::Ignore;
+        case KeyPress::Key::Other:
+            break;
+    }
+    return KeyAction::Toolkit;
+}
+
+// The form: what the window does, whichever toolkit draws it. Made once the controls exist
+// and before the window is first shown, it runs the load handler into them; then it takes the
+// presses and keys the front end hands it, and the close.
+class Form final {
+public:
+    Form(const Edition& edition, Captions& captions, const WindowServices& services);
+
+    // A button pressed, by the pointer or by the toolkit's own key (Space).
+    void press(Button button) { forecasts_.click(button); }
+    // A key on the focused button; true when the toolkit must not act on it.
+    bool key(Button focused, KeyPress key);
+    // The window is closing: forecasts still running, at any depth, end at their next wait and
+    // write nothing more.
+    void close() { pacer_.stop(); }
+    bool closed() const { return pacer_.stopped(); }
+
+    const Edition& edition() const { return edition_; }
+
+private:
+    const Edition& edition_;
+    Pacer pacer_;
+    Forecasts forecasts_;
+};
+
+// The window's load handler: runs once, after the controls exist and before the window is
+// first shown, so the headline and the message line are never seen empty. It seeds the run's
+// one random sequence; no draw comes before it.
+void Form_Load(Captions& window, RandomSource& random, const Edition& edition);
+
+}  // namespace ostavel
