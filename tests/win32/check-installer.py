@@ -10,24 +10,35 @@
 # strings in their order, in the Japanese Unicode string block (0x0411, code page 1200), the
 # numeric versions, no flags, an application for the Win32 API (VOS__WINDOWS32, which a 64-bit
 # program carries too), the translation, and the manifest's identity, its version and name.
-# usage: check-installer.py PROBE.exe PUBLISHER EDITION... UPGRADE
-#   EDITION and UPGRADE: MSI,PROGRAM,VERSION,NAME; UPGRADE is a later version of the first
+# The versions, names and publisher are tests/expected.json's.
+# usage: check-installer.py PROBE.exe MSI... LATER.msi
+#   MSI: each edition's installer, PROGRAM-VERSION-x64.msi; LATER: one of the first edition
+#   whose version's fourth field has one digit more, made for the test
 import codecs, json, os, re, subprocess, sys, zipfile
 from pathlib import Path
 from xml.etree import ElementTree
 
 import pefile
 
-probe, publisher, *editions = sys.argv[1:]
-*editions, upgrade = [dict(zip(("msi", "program", "version", "name"), e.split(",")))
-                      for e in editions]
+EXPECTED = json.loads((Path(__file__).resolve().parent.parent / "expected.json").read_text())
+publisher = EXPECTED["author"]["name"]
+
+
+def edition_of(msi, later=False):
+    program = Path(msi).name.split("-")[0]
+    expected = EXPECTED["editions"][program]
+    return {"msi": msi, "program": program, "name": expected["name"],
+            "version": expected["version"] + ("1" if later else "")}
+
+
+probe, *msis, later = sys.argv[1:]
+editions, upgrade = [edition_of(msi) for msi in msis], edition_of(later, later=True)
 drive = Path(os.environ["WINEPREFIX"]) / "drive_c"
 folder = drive / "Program Files" / "Ostavel"
 # All users' Start menu, where Windows puts a per-machine shortcut; Wine puts it in the user's.
 menus = [drive / "ProgramData", *drive.glob("users/*/AppData/Roaming")]
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 PRODUCTS = r"HKLM\Software\Classes\Installer\Products"
-EXPECTED = json.loads((Path(__file__).resolve().parent.parent / "expected.json").read_text())
 
 
 def expect(ok, message):
