@@ -1,5 +1,6 @@
 # The two commands of the README: `make run` opens the window, `make test` runs every test.
-# Both install the missing Debian packages first and build into build/.
+# Each target installs the Debian packages it needs that are missing (scripts/setup-debian
+# names the sets) and builds into its own folder.
 
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
@@ -12,12 +13,15 @@ JOBS ?= $(shell nproc)
 # No "Entering directory" chatter from the builds' own makes.
 MAKEFLAGS += --no-print-directory
 
-# make test builds with warnings as errors, every other target without, and only make bench
-# builds the benchmark: each configures its folder with the settings it wants, so none keeps
-# what an earlier one left.
+# make test builds with warnings as errors, every other target without; only make test and
+# make sanitize-build build the tests, only make bench the benchmark: each configures its
+# folder with the settings it wants, so none keeps what an earlier one left.
 test: WARNINGS_AS_ERRORS = ON
+test: TESTS = ON
+test: SETS = linux windows web tests
+bench: SETS = linux windows web bench
 settings = -DCMAKE_COMPILE_WARNING_AS_ERROR=$(if $(WARNINGS_AS_ERRORS),ON,OFF) \
-	-DOSTAVEL_BENCH=$(if $(BENCH),ON,OFF)
+	-DOSTAVEL_BENCH=$(if $(BENCH),ON,OFF) -DBUILD_TESTING=$(if $(TESTS),ON,OFF)
 
 # configure FOLDER, OPTIONS: configures a build folder quietly, showing the log if it fails.
 configure = @cmake -S . -B $(1) $(2) $(settings) > $(1).configure.log || { cat $(1).configure.log; exit 1; }
@@ -26,28 +30,34 @@ configure = @cmake -S . -B $(1) $(2) $(settings) > $(1).configure.log || { cat $
 
 all: build
 
+# The packages of every Build-Depends, for building the Debian packages.
 setup:
-	@scripts/setup-debian
+	@scripts/setup-debian debian
 
-build: setup
+build:
+	@scripts/setup-debian $(or $(SETS),linux)
 	$(call configure,$(BUILD_DIR),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE))
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The test suite once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
-sanitize-build: setup
+sanitize-build: TESTS = ON
+sanitize-build:
+	@scripts/setup-debian $(or $(SETS),linux tests)
 	$(call configure,$(SANITIZE_DIR),-DCMAKE_BUILD_TYPE=Debug -DOSTAVEL_SANITIZE=ON)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 
 # The Windows programs, OstavelSnow.exe and OstavelStage.exe, cross-built with MinGW-w64, with
 # an installer and a zip of each, and their tests, which run under Wine.
-windows: setup
+windows:
+	@scripts/setup-debian $(or $(SETS),windows)
 	$(call configure,$(WINDOWS_DIR),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
 		-DCMAKE_TOOLCHAIN_FILE=app/win32/toolchain-mingw64.cmake)
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 
 # The page of each edition, compiled by emscripten into build-web/: a folder of static files
 # for each, and its zip, Ostavel<Edition>-<version>-web.zip.
-web: setup
+web:
+	@scripts/setup-debian $(or $(SETS),web)
 	$(call configure,$(WEB_DIR),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
 		-DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 	cmake --build $(WEB_DIR) -j $(JOBS)
