@@ -7,24 +7,12 @@
 #include "app/qt/ostavelwindow.h"
 #include "app/qt/qtservices.h"
 
-namespace {
-
-// Whether the program can reach a display: a platform chosen by name (offscreen, say) is the
-// chooser's business; otherwise X11 or Wayland must be there, or the toolkit would abort with
-// advice that does not apply.
-bool hasDisplay() {
-    const auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value != nullptr && *value != '\0';
-    };
-    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
     using namespace ostavel;
-    if (!hasDisplay()) {
+    // A platform chosen by name (offscreen, say) is the chooser's business; otherwise X11 or
+    // Wayland must be there, or the toolkit would abort with advice that does not apply.
+    const auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    if (!set("QT_QPA_PLATFORM") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
         const std::string_view path = argc > 0 ? argv[0] : "Ostavel";
         const std::string_view name = path.substr(path.rfind('/') + 1);
         std::fprintf(stderr,
@@ -40,8 +28,8 @@ int main(int argc, char* argv[]) {
     SeededRandom random;
     SteadyClock clock;
     QtEventPump pump;
-    const std::unique_ptr<Beeper> beeper = makeSystemBeeper(appId);
-    OstavelWindow window(thisEdition, {random, clock, pump, *beeper});
+    DesktopBeeper beeper(appId);
+    OstavelWindow window(thisEdition, {random, clock, pump, beeper});
     window.show();
     return QApplication::exec();
 }

@@ -65,16 +65,12 @@ QPixmap picture(const QString& path) {
     return QPixmap::fromImage(image);
 }
 
-KeyPress::Key keyOf(const QKeyEvent& key) {
-    switch (key.key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return KeyPress::Key::Enter;
-        case Qt::Key_Escape:
-            return KeyPress::Key::Escape;
-        default:
-            return KeyPress::Key::Other;
-    }
+KeyPress keyPress(const QKeyEvent& key) {
+    const int k = key.key();
+    return {k == Qt::Key_Return || k == Qt::Key_Enter ? KeyPress::Key::Enter
+            : k == Qt::Key_Escape                     ? KeyPress::Key::Escape
+                                                      : KeyPress::Key::Other,
+            (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier, key.isAutoRepeat()};
 }
 
 }  // namespace
@@ -114,7 +110,6 @@ void OstavelWindow::addLabel(const layout::Control& control, const Edition& edit
         control.align == layout::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
     label->setAlignment(horizontal | Qt::AlignTop);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->setFocusPolicy(Qt::NoFocus);
     applyFont(label, control.font);
     applyInk(label, control, edition);
     labels_[static_cast<std::size_t>(static_cast<int>(control.label) - 1)] = label;
@@ -138,10 +133,8 @@ bool OstavelWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || button == buttons_.end()) {
         return QWidget::eventFilter(watched, event);
     }
-    const auto& key = static_cast<const QKeyEvent&>(*event);
-    const bool modified = (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier;
     return form_->key(static_cast<Button>(button - buttons_.begin()),
-                      {keyOf(key), modified, key.isAutoRepeat()});
+                      keyPress(static_cast<const QKeyEvent&>(*event)));
 }
 
 QLabel* OstavelWindow::label(Label which) const {

@@ -1,12 +1,11 @@
 #include "app/qt/qtservices.h"
 
+#include <canberra.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <cstdint>
-
-#include "app/qt/soundthemebeeper.h"
 
 namespace ostavel {
 
@@ -45,15 +44,48 @@ bool QtEventPump::Sleep(Timer interval) {
     return fired_;
 }
 
-void QtBeeper::Beep() {
-    QApplication::beep();
+DesktopBeeper::DesktopBeeper(const QString& appId) {
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
+        ca_context_create(&context_) != CA_SUCCESS) {
+        return;
+    }
+    const QByteArray id = appId.toUtf8();
+    ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, "Ostavel", CA_PROP_APPLICATION_ID,
+                            id.constData(), CA_PROP_APPLICATION_ICON_NAME, id.constData(), nullptr);
+    const QString sound = QStringLiteral("org.gnome.desktop.sound");
+    settings_ = std::make_unique<DesktopSettings>(std::vector<DesktopSettings::Setting>{
+        {sound, QStringLiteral("event-sounds"),
+         [this](const QVariant& on) {
+             if (on.typeId() == QMetaType::Bool) {
+                 eventSounds_ = on.toBool();
+             }
+         }},
+        {sound, QStringLiteral("theme-name"), [this](const QVariant& name) {
+             if (name.typeId() == QMetaType::QString && !name.toString().isEmpty()) {
+                 theme_ = name.toString();
+             }
+         }}});
 }
 
-std::unique_ptr<Beeper> makeSystemBeeper(const QString& appId) {
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        return std::make_unique<SoundThemeBeeper>(appId);
+DesktopBeeper::~DesktopBeeper() {
+    if (context_ != nullptr) {
+        ca_context_destroy(context_);
     }
-    return std::make_unique<QtBeeper>();
+}
+
+void DesktopBeeper::Beep() {
+    if (context_ == nullptr) {
+        QApplication::beep();
+        return;
+    }
+    if (!eventSounds_) {
+        return;
+    }
+    const QByteArray theme = theme_.toUtf8();
+    // Played asynchronously by the sound server; a failure leaves the forecast as it is.
+    ca_context_play(context_, 0, CA_PROP_EVENT_ID, "bell-window-system", CA_PROP_EVENT_DESCRIPTION,
+                    "Forecast ready", CA_PROP_CANBERRA_XDG_THEME_NAME, theme.constData(),
+                    CA_PROP_CANBERRA_CACHE_CONTROL, "permanent", nullptr);
 }
 
 }  // namespace ostavel

@@ -4,8 +4,11 @@
 #include <QString>
 #include <memory>
 
+#include "app/qt/desktopsettings.h"
 #include "runtime/beeper.h"
 #include "runtime/eventpump.h"
+
+struct ca_context;
 
 namespace ostavel {
 
@@ -29,15 +32,27 @@ private:
     bool fired_ = false;
 };
 
-// The display server's bell: on X the desktop turns it into the user's alert sound, or a
-// flash for those who asked for one.
-class QtBeeper final : public Beeper {
+// The system beep. On X, the display server's bell: the desktop turns it into the user's alert
+// sound, or a flash for those who asked for one. Wayland has no bell, so there it is the
+// freedesktop sound theme's window-system bell, played through libcanberra on the desktop's
+// sound server, following the sound theme and the event-sounds switch as the desktop's settings
+// give them. Without a sound server or a theme it stays silent and says nothing: a beep is never
+// worth an error.
+class DesktopBeeper final : public Beeper {
 public:
-    void Beep() override;
-};
+    // appId names the program to the sound server, as the desktop knows it.
+    explicit DesktopBeeper(const QString& appId);
+    ~DesktopBeeper() override;
+    DesktopBeeper(const DesktopBeeper&) = delete;
+    DesktopBeeper& operator=(const DesktopBeeper&) = delete;
 
-// The beep of the platform the application runs on, chosen once: Wayland has no bell, so
-// there the sound theme's bell is played instead. appId names the program to the desktop.
-std::unique_ptr<Beeper> makeSystemBeeper(const QString& appId);
+    void Beep() override;
+
+private:
+    ca_context* context_ = nullptr;  // none where the display server has a bell
+    bool eventSounds_ = true;
+    QString theme_ = QStringLiteral("freedesktop");
+    std::unique_ptr<DesktopSettings> settings_;
+};
 
 }  // namespace ostavel
