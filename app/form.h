@@ -155,14 +155,17 @@ inline constexpr std::array<Control, 13> controls{{
 // edition's byline.
 inline constexpr std::string_view firstHeadline = "Ostavel";
 
-// The row of a label.
-constexpr const Control& controlOf(Label label) {
-    for (const Control& control : controls) {
-        if (control.kind == Kind::Label && control.label == label) {
-            return control;
-        }
+// The row of a label in the table.
+constexpr std::size_t rowOf(Label label) {
+    std::size_t row = 0;
+    while (controls[row].kind != Kind::Label || controls[row].label != label) {
+        ++row;
     }
-    return controls.front();  // never: every label has its row
+    return row;
+}
+
+constexpr const Control& controlOf(Label label) {
+    return controls[rowOf(label)];
 }
 
 // The colour a label's text is drawn in; none for the system's window-text colour.

@@ -140,11 +140,7 @@ void OstavelWindow::show(int how) {
 }
 
 void OstavelWindow::setCaption(Label label, std::string_view text) {
-    for (std::size_t i = 0; i < layout::controls.size(); ++i) {
-        if (layout::controls[i].kind == layout::Kind::Label && layout::controls[i].label == label) {
-            SetWindowTextW(controls_[i], widen(text).c_str());
-        }
-    }
+    SetWindowTextW(controls_[layout::rowOf(label)], widen(text).c_str());
 }
 
 bool OstavelWindow::preTranslate(MSG& message) {
@@ -286,8 +282,7 @@ void OstavelWindow::applyDpi(UINT dpi, const RECT* suggested) {
     const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (suggested == nullptr ? SWP_NOMOVE : 0);
     const POINT at = suggested != nullptr ? POINT{suggested->left, suggested->top} : POINT{};
     SetWindowPos(window_, nullptr, at.x, at.y, size.cx, size.cy, flags);
-    // A frame not drawn for the new DPI (Wine scales none) would take its difference from the
-    // client area.
+    // A frame not drawn at the new DPI's metrics would take its difference from the client area.
     RECT got{};
     if (GetClientRect(window_, &got) && (got.right != want.cx || got.bottom != want.cy)) {
         size = {size.cx + want.cx - got.right, size.cy + want.cy - got.bottom};
@@ -393,7 +388,7 @@ int runOstavel(HINSTANCE instance, const Edition& edition, int show) {
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     SeededRandom random;
-    PerformanceCounterClock clock;
+    SteadyClock clock;
     MessagePump pump;
     MessageBeeper beeper;
     try {

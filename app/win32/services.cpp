@@ -27,21 +27,6 @@ std::wstring widen(std::string_view text) {
     return wide;
 }
 
-PerformanceCounterClock::PerformanceCounterClock() {
-    QueryPerformanceFrequency(&frequency_);
-    QueryPerformanceCounter(&origin_);
-}
-
-Timer PerformanceCounterClock::GetTimer() {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    const long long ticks = now.QuadPart - origin_.QuadPart;
-    const long long perSecond = frequency_.QuadPart;
-    // Whole seconds and the remainder apart, so the product cannot overflow in a long run.
-    return std::chrono::seconds(ticks / perSecond) +
-           Timer((ticks % perSecond) * 1'000'000'000 / perSecond);
-}
-
 MessagePump::MessagePump() {
     timer_.reset(CreateWaitableTimerExW(
         nullptr, nullptr,

@@ -1,7 +1,8 @@
 #pragma once
 
-// The core's platform services on Windows' own primitives: the performance counter for the
-// clock, the thread's message queue for the event pump, the user's default sound for the beep.
+// The core's platform services on Windows' own primitives: the thread's message queue for the
+// event pump, the user's default sound for the beep. The clock is the standard library's
+// steady clock, which reads the performance counter.
 
 #include <windows.h>
 
@@ -10,24 +11,12 @@
 
 #include "app/win32/handles.h"
 #include "runtime/beeper.h"
-#include "runtime/clock.h"
 #include "runtime/eventpump.h"
 
 namespace ostavel::win32 {
 
 // UTF-8, as the core writes it, in the wide characters of the W API.
 std::wstring widen(std::string_view text);
-
-// The high-resolution performance counter: monotonic, and finer than a microsecond.
-class PerformanceCounterClock final : public Clock {
-public:
-    PerformanceCounterClock();
-    Timer GetTimer() override;
-
-private:
-    LARGE_INTEGER frequency_{};
-    LARGE_INTEGER origin_{};
-};
 
 // Gives a window the first look at each message before it is translated and dispatched, for
 // the keyboard handling of its controls (Tab, Space, Enter). Returns true when it handled it.

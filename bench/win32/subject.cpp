@@ -92,7 +92,7 @@ private:
     }
 
     HINSTANCE instance_ = GetModuleHandleW(nullptr);
-    win32::PerformanceCounterClock clock_;
+    SteadyClock clock_;
     win32::MessagePump pump_;
     SeededRandom random_;
     std::unique_ptr<win32::OstavelWindow> ostavel_;

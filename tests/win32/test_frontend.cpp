@@ -67,7 +67,7 @@ const auto ms = [](Timer t) { return std::chrono::duration<double, std::milli>(t
 // The pump and the paced wait, taking the thread's messages as a window of the test's own would,
 // noting when it takes WM_APP.
 struct PumpRig final : win32::MessageFilter {
-    win32::PerformanceCounterClock clock;
+    SteadyClock clock;
     win32::MessagePump pump;
     Pacer pacer{clock, pump};
     Timer dispatched = Timer::max();
