@@ -93,20 +93,21 @@ test: build sanitize-build windows web
 
 # The benchmark, on the offscreen platform, on xcb under Xvfb, on Wayland under a headless
 # Weston, under Wine on Windows, and the page in headless Chromium: each platform's table as
-# soon as it is done. Only `make bench` builds the benchmark's programs. A quick look: make
-# bench BENCH_ARGS="--games Numbers3 --runs 1"
+# soon as it is done, all in the same columns. Only `make bench` builds the benchmark's
+# programs. A quick look: make bench BENCH_ARGS="--games Numbers3 --runs 1"
 bench: BENCH = ON
 bench_prefix = $(CURDIR)/$(WINDOWS_DIR)/bench/wineprefix
-bench_subject = $(BUILD_DIR)/bench/ostavel_bench
+bench_subject = $(CURDIR)/$(BUILD_DIR)/bench/ostavel_bench
+bench_run = bench/run-bench
 bench: build windows web
-	@status=0; \
-	QT_QPA_PLATFORM=offscreen bench/run-bench offscreen $(bench_subject) $(BENCH_ARGS) || status=1; \
-	QT_QPA_PLATFORM=xcb xvfb-run -a bench/run-bench xcb $(bench_subject) $(BENCH_ARGS) || status=1; \
-	scripts/on-headless-weston bench/run-bench wayland $(bench_subject) $(BENCH_ARGS) || status=1; \
+	@status=0; export PYTHONPATH=$(CURDIR); \
+	QT_QPA_PLATFORM=offscreen $(bench_run) offscreen $(bench_subject) $(bench_subject) $(BENCH_ARGS) || status=1; \
+	QT_QPA_PLATFORM=xcb xvfb-run -a $(bench_run) xcb $(bench_subject) $(bench_subject) $(BENCH_ARGS) || status=1; \
+	scripts/on-headless-weston $(bench_run) wayland $(bench_subject) $(bench_subject) $(BENCH_ARGS) || status=1; \
 	{ test -d $(bench_prefix) || scripts/make-wine-prefix $(bench_prefix); } && \
 	scripts/on-wine $(bench_prefix) xvfb-run -a sh -c 'evilwm -fn fixed >/dev/null 2>&1 & \
-		bench/run-bench windows $(WINDOWS_DIR)/bench/ostavel_bench.exe $(BENCH_ARGS)' || status=1; \
-	bench/web/run-web-bench $(WEB_DIR)/Ostavel$(EDITION) $(BENCH_ARGS) || status=1; \
+		$(bench_run) windows $(WINDOWS_DIR)/bench/ostavel_bench.exe $(bench_subject) $(BENCH_ARGS)' || status=1; \
+	$(bench_run) browser $(WEB_DIR)/Ostavel$(EDITION) $(bench_subject) $(BENCH_ARGS) || status=1; \
 	exit $$status
 
 format:

@@ -1,21 +1,25 @@
-// The subject programs' modes, their timelines and their side of the conversation.
+// The subject's modes, the timeline its floor replays, and its side of the conversation with
+// bench/run-bench, which reads its processor time and memory from outside.
 #include "bench/subject.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iostream>
-#include <string_view>
-
-#include "app/form.h"
-#include "forecast/forecasts.h"
+#include <limits>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace ostavel::bench {
 
 namespace {
 
-// Time that passes only when waited for, and captions that note when they were written.
-class VirtualRun final : public Clock, public EventPump, public Captions {
-public:
+// One caption a forecast writes, at its time from the press of the button.
+using CaptionWrite = std::tuple<Timer, Label, std::string>;
+
+// Time that passes only when slept, and captions that note when they were written: a forecast
+// run on it records its timeline.
+struct VirtualRun final : Clock, EventPump, Captions, Beeper {
     Timer GetTimer() override { return now; }
     void DoEvents() override {}
     bool Sleep(Timer interval) override {
@@ -23,98 +27,106 @@ public:
         return true;
     }
     void setCaption(Label label, std::string_view text) override {
-        timeline.writes.push_back({now, label, std::string(text)});
+        writes.emplace_back(now, label, text);
     }
+    void Beep() override {}
 
     Timer now{};
-    Timeline timeline;
+    std::vector<CaptionWrite> writes;
 };
 
-void say(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
-
-// Blocks until the measuring script sends the line, or closes the pipe; false if it closed it.
-bool awaitLine(std::string_view expected) {
-    for (std::string line; std::getline(std::cin, line);) {
-        if (line == expected) {
-            return true;
+// Counts the beeps, and how late each sleep that its time ended woke the thread.
+struct Timing final : EventPump, Beeper {
+    Timing(EventPump& pump, Clock& clock) : pump(pump), clock(clock) {}
+    void DoEvents() override { pump.DoEvents(); }
+    bool Sleep(Timer interval) override {
+        const Timer due = clock.GetTimer() + interval;
+        const bool timedOut = pump.Sleep(interval);
+        if (timedOut) {
+            late.push_back(clock.GetTimer() - due);
         }
+        return timedOut;
     }
-    return false;
-}
+    void Beep() override { ++beeps; }
 
-std::string nanoseconds(Timer time) {
-    return std::to_string(time.count());
+    EventPump& pump;
+    Clock& clock;
+    std::vector<Timer> late;
+    int beeps = 0;
+};
+
+// The floor: the forecast's captions written at the moments it wrote them, paced on the same
+// event pump, with no forecast running.
+void replay(const std::vector<CaptionWrite>& writes, Timer end, Captions& captions, EventPump& pump,
+            Clock& clock) {
+    Pacer pacer(clock, pump);
+    const Timer start = clock.GetTimer();
+    for (const auto& [at, label, text] : writes) {
+        pacer.PacedWait(at - (clock.GetTimer() - start));
+        captions.setCaption(label, text);
+    }
+    pacer.PacedWait(end - (clock.GetTimer() - start));
 }
 
 }  // namespace
 
-Timeline recordTimeline(Button button) {
-    VirtualRun run;
-    SeededRandom random;
-    CountingBeeper beeper;
-    Pacer pacer(run, run);
-    Forecasts({run, random, beeper, pacer}).click(button);
-    run.timeline.end = run.now;
-    return std::move(run.timeline);
-}
-
-bool WaitTimingPump::Sleep(Timer interval) {
-    const Timer due = clock_.GetTimer() + interval;
-    const bool timedOut = pump_.Sleep(interval);
-    if (timedOut) {
-        overshoots_.push_back(clock_.GetTimer() - due);
-    }
-    return timedOut;
-}
-
-// Modes: "start" and "start-bare" show the window and say "painted"; "forecast GAME" and
-// "floor GAME" then say "ready LEAST", wait for "go", play the game (the Ostavel window's own
-// forecast, or its timeline replayed on the toolkit's timers) and say
-// "end WALL BEEPS OVERSHOOT...", in nanoseconds. Each then waits for its input to close, so
-// that whatever it does on exit is outside what is measured.
-int runSubject(std::span<char*> arguments, Toolkit& toolkit) {
-    const std::string_view mode = arguments.size() > 1 ? arguments[1] : "";
-    const std::string_view game = arguments.size() > 2 ? arguments[2] : "";
-    const auto named = std::find_if(layout::controls.begin(), layout::controls.end(),
-                                    [&](const layout::Control& c) { return c.name == game; });
+// The mode comes as the first line of input. Modes: "least" says each game's least running time,
+// "GAME NS" a line, from the games' scripts. "start" and "start-bare" show the window and say
+// "painted". "forecast GAME" and "floor GAME" then wait for a line ("go"), play and say "end WALL
+// BEEPS LATE...", in nanoseconds; the floor's timeline is recorded on a virtual clock as it starts,
+// in microseconds. Each window then waits for its input to close, so that whatever it does on exit
+// is outside what is measured.
+int runSubject(Toolkit& toolkit) {
+    std::string line, mode, name;
+    std::getline(std::cin, line);
+    std::istringstream(line) >> mode >> name;
+    const auto* game = std::find_if(layout::controls.begin(), layout::controls.end(), [&](auto& c) {
+        return c.kind == layout::Kind::Button && c.name == name;
+    });
     const bool playing = mode == "forecast" || mode == "floor";
+    if (mode == "least") {
+        for (const layout::Control& control : layout::controls) {
+            if (control.kind == layout::Kind::Button) {
+                std::cout << control.name << ' ' << leastRunningTime(gameOf(control.button)).count()
+                          << '\n';
+            }
+        }
+        return 0;
+    }
     if (!(mode == "start" || mode == "start-bare" || playing) ||
-        (playing && (named == layout::controls.end() || named->kind != layout::Kind::Button))) {
-        std::fprintf(stderr, "usage: %s start|start-bare|forecast GAME|floor GAME\n", arguments[0]);
+        (playing && game == layout::controls.end())) {
+        std::cerr
+            << "ostavel_bench reads its mode: least|start|start-bare|forecast GAME|floor GAME\n";
         return 2;
     }
-    WaitTimingPump timing(toolkit.pump(), toolkit.clock());
-    CountingBeeper beeper;
+    SteadyClock clock;
+    SeededRandom random;
+    Timing timing(toolkit.pump(), clock);
+    Captions* window = nullptr;
     if (mode == "start-bare") {
         toolkit.showBare();
     } else {
-        toolkit.showOstavel(timing, beeper);
+        window = &toolkit.showOstavel({random, clock, timing, timing});
     }
-    say("painted");
-    if (playing) {
-        const Button button = named->button;
-        const Timeline timeline = mode == "floor" ? recordTimeline(button) : Timeline{};
-        say(std::string("ready ").append(nanoseconds(leastRunningTime(gameOf(button)))));
-        if (!awaitLine("go")) {
-            return 1;
+    std::cout << "painted" << std::endl;  // flushed: run-bench waits for each line
+    std::string go;
+    if (playing && std::getline(std::cin, go)) {
+        VirtualRun recorded;
+        Pacer pacer(recorded, recorded);
+        Forecasts({recorded, random, recorded, pacer}).click(game->button);
+        const Timer start = clock.GetTimer();
+        if (mode == "floor") {
+            replay(recorded.writes, recorded.now, *window, toolkit.pump(), clock);
+        } else {
+            toolkit.click(game->button);
         }
-        const Timer start = toolkit.clock().GetTimer();
-        mode == "floor" ? toolkit.replay(timeline) : toolkit.click(*named);
-        const Timer wall = toolkit.clock().GetTimer() - start;
-        std::string end = "end";
-        for (const Timer figure : {wall, Timer(beeper.beeps)}) {
-            end.append(" ").append(nanoseconds(figure));
+        std::cout << "end " << (clock.GetTimer() - start).count() << ' ' << timing.beeps;
+        for (const Timer late : timing.late) {
+            std::cout << ' ' << late.count();
         }
-        for (const Timer overshoot : timing.overshoots()) {
-            end.append(" ").append(nanoseconds(overshoot));
-        }
-        say(end);
+        std::cout << std::endl;
     }
-    while (awaitLine("")) {  // until the input closes
-    }
+    std::cin.ignore(std::numeric_limits<std::streamsize>::max());  // until its input closes
     return 0;
 }
 

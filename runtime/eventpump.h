@@ -15,8 +15,8 @@ public:
     virtual void DoEvents() = 0;
 
     // Sleeps until a window event arrives or interval has passed, whichever comes first, and
-    // may dispatch that event. True when the time ran out; the caller re-reads the clock
-    // either way.
+    // may dispatch that event. True when its timer woke it as the time ran out, which tells the
+    // caller how late a wake-up comes; the caller re-reads the clock either way.
     virtual bool Sleep(Timer interval) = 0;
 };
 

@@ -119,7 +119,7 @@ private slots:
             QApplication::sendEvent(QApplication::focusWidget(), &repeat);
             QCOMPARE(w.recorder.beeps(), forecasts += runs);
         }
-        QCOMPARE(w.window.label(Label::Label8)->text(),
+        QCOMPARE(w.window.findChild<QLabel*>("Label8")->text(),
                  expected["games"]["miniroto"]["headline"].toString());
         QStringList order{QApplication::focusWidget()->objectName()};
         for (int i = 0; i < 4; ++i) {

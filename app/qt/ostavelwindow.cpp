@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <algorithm>
+#include <iterator>
 
 namespace ostavel {
 
@@ -32,9 +33,7 @@ void applyFont(QLabel* label, const layout::Font& font) {
     }
     QFont qfont;
     QStringList families;
-    for (std::string_view face : font.faces) {
-        families << toQString(face);
-    }
+    std::ranges::transform(font.faces, std::back_inserter(families), toQString);
     qfont.setFamilies(families);
     qfont.setStyleHint(font.fixedPitch ? QFont::TypeWriter : QFont::SansSerif);
     qfont.setFixedPitch(font.fixedPitch);
@@ -137,12 +136,8 @@ bool OstavelWindow::eventFilter(QObject* watched, QEvent* event) {
                       keyPress(static_cast<const QKeyEvent&>(*event)));
 }
 
-QLabel* OstavelWindow::label(Label which) const {
-    return labels_[static_cast<std::size_t>(static_cast<int>(which) - 1)];
-}
-
 void OstavelWindow::setCaption(Label which, std::string_view text) {
-    label(which)->setText(toQString(text));
+    labels_[static_cast<std::size_t>(static_cast<int>(which) - 1)]->setText(toQString(text));
 }
 
 const QPixmap& OstavelWindow::background() {

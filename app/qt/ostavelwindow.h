@@ -24,8 +24,6 @@ public:
 
     void setCaption(Label label, std::string_view text) override;
 
-    QLabel* label(Label which) const;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -11,13 +11,14 @@
 //   PAGE, GLYPHS: the folders to write the page and the glyph lists into
 //   PICTURE: the edition's picture at 1x, in PAGE, e.g. snow.png; its 2x one beside it
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <set>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "app/form.h"
 #include "remarks/remarks.h"
@@ -46,33 +47,26 @@ const WebFont& webFont(const layout::Font& font) {
     return font.bold ? gothicBold : gothic;
 }
 
-// A PNG's width and height, from its header.
-layout::Pixels pictureSize(const std::string& path) {
+// A PNG's width and height, from its header; none where the file is not a PNG.
+std::optional<layout::Pixels> pictureSize(const std::string& path) {
     std::ifstream png(path, std::ios::binary);
-    std::vector<unsigned char> header(24);
-    png.read(reinterpret_cast<char*>(header.data()), 24);
+    std::array<unsigned char, 24> header{};
+    png.read(reinterpret_cast<char*>(header.data()), header.size());
     const auto word = [&](std::size_t at) {
         return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
     };
-    return {0, 0, word(16), word(20)};
+    constexpr std::array<unsigned char, 16> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                                      0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (!png || !std::equal(signature.begin(), signature.end(), header.begin())) {
+        return std::nullopt;
+    }
+    return layout::Pixels{0, 0, word(16), word(20)};
 }
 
 std::string escaped(std::string_view text) {
     std::string out;
     for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
+        out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '"' ? "&quot;" : std::string(1, c);
     }
     return out;
 }
@@ -84,9 +78,9 @@ std::string px(int pixels) {
 }
 
 std::string rgb(layout::Rgb colour) {
-    std::ostringstream out;
-    out << "rgb(" << colour.red << ',' << colour.green << ',' << colour.blue << ')';
-    return out.str();
+    using std::to_string;
+    return "rgb(" + to_string(colour.red) + ',' + to_string(colour.green) + ',' +
+           to_string(colour.blue) + ')';
 }
 
 std::string fontRule(const layout::Font& font) {
@@ -175,40 +169,34 @@ void writePage(std::ostream& html, const Edition& edition, std::string_view pict
 
 // Every text the window can show, by the font that shows it.
 void writeGlyphs(const std::string& folder, const Edition& edition) {
-    std::array<std::set<std::string>, webFonts.size()> texts;
-    const auto fontOf = [](Label label) -> const WebFont& {
-        return webFont(layout::controlOf(label).font);
-    };
-    const auto add = [&](const WebFont& font, std::string_view text) {
-        for (std::size_t i = 0; i < webFonts.size(); ++i) {
-            if (webFonts[i] == &font) {
-                texts[i].emplace(text);
-            }
-        }
+    std::map<const WebFont*, std::set<std::string>> texts;
+    const auto add = [&](Label label, std::string_view text) {
+        texts[&webFont(layout::controlOf(label).font)].emplace(text);
     };
     for (const layout::Control& control : layout::controls) {
-        add(control.kind == layout::Kind::Button ? webFont({}) : fontOf(control.label),
-            layout::openingText(control, edition));
+        if (control.kind == layout::Kind::Button) {
+            texts[&webFont({})].emplace(control.text);
+        } else {
+            add(control.label, layout::openingText(control, edition));
+        }
     }
     for (const Button button :
          {Button::miniroto, Button::roto6, Button::Numbers3, Button::Numbers4}) {
         for (const Step& step : gameOf(button).script) {
-            if (step.kind == Step::Kind::Headline) {
-                add(fontOf(headline), step.text);
-            } else if (step.kind == Step::Kind::Message) {
-                add(fontOf(messageLine), step.text);
+            if (step.kind == Step::Kind::Headline || step.kind == Step::Kind::Message) {
+                add(step.kind == Step::Kind::Headline ? headline : messageLine, step.text);
             }
         }
     }
     for (const RemarkTable* table : {&waitingRemarks, &closingRemarks}) {
         for (std::string_view remark : *table) {
-            add(fontOf(messageLine), remark);
+            add(messageLine, remark);
         }
     }
-    add(fontOf(numberLabel(1)), "0123456789");
-    for (std::size_t i = 0; i < webFonts.size(); ++i) {
-        std::ofstream out(folder + "/glyphs-" + std::string(webFonts[i]->file) + ".txt");
-        for (const std::string& text : texts[i]) {
+    add(numberLabel(1), "0123456789");
+    for (const WebFont* font : webFonts) {
+        std::ofstream out(folder + "/glyphs-" + std::string(font->file) + ".txt");
+        for (const std::string& text : texts[font]) {
             out << text << '\n';
         }
     }
@@ -226,11 +214,18 @@ int main(int argc, char* argv[]) {
     }
     const std::string folder = argv[1];
     const std::string picture = std::string(argv[3]).substr(0, std::string(argv[3]).rfind('.'));
-    const layout::Pixels size = web::pictureSize(folder + '/' + argv[3]);
+    const std::optional<layout::Pixels> size = web::pictureSize(folder + '/' + argv[3]);
+    if (!size) {
+        std::cerr << "makepage: " << folder << '/' << argv[3] << " is missing or not a PNG\n";
+        return 1;
+    }
     std::ofstream html(folder + "/index.html");
-    web::writePage(html, thisEdition, picture, size);
+    web::writePage(html, thisEdition, picture, *size);
     std::ofstream css(folder + "/ostavel.css");
-    web::writeStyle(css, thisEdition, size);
+    web::writeStyle(css, thisEdition, *size);
     web::writeGlyphs(argv[2], thisEdition);
-    return html && css ? 0 : 1;
+    if (!html || !css) {
+        std::cerr << "makepage: cannot write the page into " << folder << '\n';
+        return 1;
+    }
 }

@@ -18,7 +18,7 @@ var Ostavel = (() => {
     {type: "text/javascript"})));
   let timer = 0, serial = 0;  // the pending wait's time-out, and the last one set
   const fired = id => {
-    if (id === timer && wake) wake(true);
+    if (id === timer && wake) wake();
   };
   worker.onmessage = e => fired(e.data);
 
@@ -37,7 +37,7 @@ var Ostavel = (() => {
   function press(button) {
     openAudio();
     presses.push(button);
-    if (wake) wake(false);
+    if (wake) wake();
   }
 
   function announce() {
@@ -86,13 +86,13 @@ var Ostavel = (() => {
     },
     sleep(ms) {
       return new Promise(resolve => {
-        wake = timedOut => {
+        wake = () => {
           wake = null;
           timer = 0;
-          resolve(timedOut);
+          resolve();
         };
         if (presses.length) {
-          wake(false);
+          wake();
         } else if (ms >= 0) {
           const id = timer = ++serial;
           setTimeout(() => fired(id), ms);

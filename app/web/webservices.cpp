@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cmath>
+
 // The page's side of these calls is the object Ostavel of page.js.
 
 // clang-format off
@@ -11,10 +13,10 @@ EM_JS(void, ostavel_set_caption, (int label, const char* text), {
 EM_JS(int, ostavel_take_press, (), {
     return Ostavel.takePress();
 });
-// Resolves true after ms milliseconds, or false at once when a press is queued; a negative ms
-// waits for a press alone.
-EM_ASYNC_JS(int, ostavel_sleep, (double ms), {
-    return await Ostavel.sleep(ms) ? 1 : 0;
+// Resolves after ms milliseconds, or at once when a press is queued; a negative ms waits for a
+// press alone.
+EM_ASYNC_JS(void, ostavel_sleep, (double ms), {
+    await Ostavel.sleep(ms);
 });
 EM_JS(void, ostavel_beep, (), {
     Ostavel.beep();
@@ -49,7 +51,14 @@ void PagePump::DoEvents() {
 }
 
 bool PagePump::Sleep(Timer interval) {
-    return ostavel_sleep(std::chrono::duration<double, std::milli>(interval).count()) != 0;
+    // The page's timers count in whole milliseconds and fire up to two late: the time-out is
+    // set two early, and the caller waits out the rest on the clock, taking presses meanwhile.
+    // It learns no lead from such a sleep, which never says the time ran out.
+    const double ms = std::chrono::duration<double, std::milli>(interval).count();
+    if (ms >= 3) {
+        ostavel_sleep(std::floor(ms) - 2);
+    }
+    return false;
 }
 
 void PagePump::run(Form& form) {

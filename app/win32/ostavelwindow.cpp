@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace ostavel::win32 {
 
@@ -86,6 +87,15 @@ OstavelWindow::OstavelWindow(HINSTANCE instance, const Edition& edition,
                     CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
     if (window_ == nullptr) {
         fail("ウィンドウを作れませんでした");
+    }
+    // The pictures and the icon are the program's own resources: one missing is a broken
+    // program, said at once rather than shown as a blank window.
+    for (const auto& [id, type] : {std::pair(OSTAVEL_PICTURE, RT_BITMAP),
+                                   {OSTAVEL_PICTURE_2X, RT_BITMAP},
+                                   {OSTAVEL_ICON, RT_GROUP_ICON}}) {
+        if (FindResourceW(instance_, MAKEINTRESOURCEW(id), type) == nullptr) {
+            fail(("プログラムの中に絵（リソース " + std::to_string(id) + "）がありません").c_str());
+        }
     }
     createControls(edition);
     form_.emplace(edition, *this, services);

@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 # Plays one edition program on X (Xvfb), on Wayland (headless sway) or, for the Windows
 # program, under Wine on X at 96 or 192 DPI, with a display server, session bus and sound server
 # of its own. It reads the window as assistive technology does (AT-SPI on Linux; on Windows a
@@ -8,8 +7,8 @@
 # mid-forecast the way a window manager or the compositor does. sway will not run as root:
 # there the Wayland run goes on as an unprivileged user, with copies of the files it reads.
 #
-# usage: play_edition.py PROGRAM x11|wayland|wayland-quiet ASSETS
-#        play_edition.py PROGRAM.exe wine96|wine192 ASSETS PROBE.exe
+# usage: python3 -m tests.e2e.play_edition PROGRAM x11|wayland|wayland-quiet ASSETS
+#        python3 -m tests.e2e.play_edition PROGRAM.exe wine96|wine192 ASSETS PROBE.exe
 #   the folder of the rendered pictures; for Windows the probe, and WINEPREFIX a prefix of the
 #   run's own. wayland-quiet: on a GNOME desktop with its event sounds switched off, so no
 #   forecast beeps, until the switch is turned on while the program runs.
@@ -18,8 +17,7 @@ from pathlib import Path
 
 from Xlib import X, display, protocol
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
-from expected import CLOSING, EDITIONS, EXPECTED, FIRST_TEXTS, GAMES, pixels, rgb, wrong_numbers  # noqa: E402
+from tests.expected import CLOSING, EDITIONS, EXPECTED, FIRST_TEXTS, GAMES, pixels, rgb, wrong_numbers
 
 program, platform, assets, *probe = sys.argv[1:]
 here = Path(__file__).resolve().parent
@@ -37,8 +35,9 @@ if platform.startswith("wayland") and os.geteuid() == 0:
             env[name] = ":".join(f"{k}={shutil.copy(v, files) if os.path.isfile(v) else v}"
                                  for k, v in options)
         sys.exit(subprocess.run(["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
-                                 f"{files}/tests/e2e/{Path(__file__).name}", shutil.copy(program, files),
-                                 platform, f"{files}/assets"], env=env).returncode)
+                                 sys.executable, "-m", "tests.e2e.play_edition",
+                                 shutil.copy(program, files), platform, f"{files}/assets"],
+                                cwd=files, env=dict(env, PYTHONPATH=files)).returncode)
 edition = EDITIONS[Path(program).stem]
 colour = bytes(edition["colour"])
 on_wine = platform.startswith("wine")

@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 # Plays an edition's page in headless Chromium, served by a web server of its own on
 # 127.0.0.1: at device scale 1 the whole game (places, start, every forecast with its timeline,
 # the beep, the fonts, installability, offline, the keyboard, nesting), at scale 2 the places and
@@ -6,7 +5,7 @@
 # and a new version replacing the one kept for offline play. Leaves a screenshot of the window
 # in the current folder.
 #
-# usage: play_page.py PAGE MODE    (PAGE: the edition's folder; MODE: 1x, 2x, phone, hidden or
+# usage: python3 -m tests.web.play_page PAGE MODE    (PAGE: the edition's folder; MODE: 1x, 2x, phone, hidden or
 # update)
 #
 # What the page must show is what tests/expected.json says the window shows.
@@ -16,11 +15,8 @@ import sys
 import time
 from pathlib import Path
 
-sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "scripts"))
-sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
-from expected import CLOSING, CONTROLS, EDITIONS, EXPECTED, FIRST_TEXTS, GAMES, pixels, rgb, wrong_numbers  # noqa: E402
-from browser import Server, chromium, wait_until  # noqa: E402
+from tests.browser import Server, chromium, wait_until
+from tests.expected import CLOSING, CONTROLS, EDITIONS, EXPECTED, FIRST_TEXTS, GAMES, pixels, rgb, wrong_numbers
 from fontTools.ttLib import TTFont  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402

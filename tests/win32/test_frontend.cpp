@@ -177,12 +177,13 @@ bool fontsAsLaidOut(const WindowRig& rig, int dpi) {
     return all;
 }
 
-std::wstring said;  // by the message box that the hook below closes
+std::wstring said;     // by the message box that the hook below closes
+bool refusing = true;  // the window "Ostavel" to be made
 
 LRESULT CALLBACK refuseWindow(int code, WPARAM w, LPARAM l) {
     wchar_t name[16] = {};
     GetClassNameW(reinterpret_cast<HWND>(w), name, 16);
-    if (code == HCBT_CREATEWND && std::wstring_view(name) == L"Ostavel") {
+    if (code == HCBT_CREATEWND && refusing && std::wstring_view(name) == L"Ostavel") {
         return 1;
     }
     if (code == HCBT_ACTIVATE && std::wstring_view(name) == L"#32770") {
@@ -280,6 +281,16 @@ int wmain(int argc, wchar_t* argv[]) {
         UnhookWindowsHookEx(hook);
         check(status != 0 && said.starts_with(L"ウィンドウを作れません"),
               "a window not made is said in a message box, and the program fails", status);
+    }
+    // Why: a program that lacks its pictures is broken, and says so rather than show a blank
+    // window: here one whose resources are another module's.
+    {
+        refusing = false;
+        HHOOK hook = SetWindowsHookExW(WH_CBT, refuseWindow, nullptr, GetCurrentThreadId());
+        const int status = win32::runOstavel(GetModuleHandleW(L"kernel32"), thisEdition, SW_SHOW);
+        UnhookWindowsHookEx(hook);
+        check(status != 0 && said.starts_with(L"プログラムの中に絵"),
+              "a picture missing from the program is said in a message box, and it fails", status);
     }
 
     // The window, from the first edition's start to a quit.

@@ -1,5 +1,5 @@
 """Serves a page folder on 127.0.0.1 and drives headless Chromium at it, through chromedriver:
-what the page's tests (tests/web) and its benchmark (bench/web) share. Debian's python3 with
+what the page's tests (tests/web) and its benchmark share. Debian's python3 with
 python3-selenium, chromium and chromium-driver."""
 import os
 import re

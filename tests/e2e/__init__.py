@@ -1,0 +1,1 @@
+# The end-to-end driver of the desktop programs.
