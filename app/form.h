@@ -155,10 +155,17 @@ inline constexpr std::array<Control, 13> controls{{
 // edition's byline.
 inline constexpr std::string_view firstHeadline = "Ostavel";
 
-// The row of a label in the table.
+// The row of a label, or of a button, in the table.
 constexpr std::size_t rowOf(Label label) {
     std::size_t row = 0;
     while (controls[row].kind != Kind::Label || controls[row].label != label) {
+        ++row;
+    }
+    return row;
+}
+constexpr std::size_t rowOf(Button button) {
+    std::size_t row = 0;
+    while (controls[row].kind != Kind::Button || controls[row].button != button) {
         ++row;
     }
     return row;
