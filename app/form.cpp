@@ -2,11 +2,50 @@
 
 namespace ostavel {
 
-Form::Form(const Edition& edition, Captions& captions, const WindowServices& services)
+Form::Form(const Edition& edition, Window& window, const WindowServices& services)
     : edition_(edition),
+      window_(window),
+      clock_(services.clock),
+      beeper_(services.beeper),
       pacer_(services.clock, services.pump),
-      forecasts_({captions, services.random, services.beeper, pacer_}) {
-    Form_Load(captions, services.random, edition);
+      forecasts_({*this, frames_, services.random, *this, pacer_}) {
+    Form_Load(window, services.random, edition);
+}
+
+void Form::setCaption(Label label, std::string_view text) {
+    show(label, text);
+    if (label == messageLine) {
+        window_.announce(Window::Announcement::Remark, text);
+    }
+}
+
+void Form::Beep() {
+    beeper_.Beep();
+    // The closing remark has just been shown: the numbers follow it, those the bubbles hold.
+    std::string numbers;
+    for (const std::string& number : shown_) {
+        if (!number.empty()) {
+            numbers += (numbers.empty() ? "" : " ") + number;
+        }
+    }
+    window_.announce(Window::Announcement::Numbers, numbers);
+}
+
+void Form::frame(Label label, std::string_view text) {
+    const auto position = static_cast<std::size_t>(label) - 1;
+    const bool tooSoon = clock_.GetTimer() - changed_[position] < reducedFramePeriod;
+    if (!(reducedMotion_ && tooSoon && text != shown_[position])) {
+        show(label, text);
+    }
+}
+
+void Form::show(Label label, std::string_view text) {
+    const auto position = static_cast<std::size_t>(label) - 1;
+    if (position < positionCount && text != shown_[position]) {
+        shown_[position] = text;
+        changed_[position] = clock_.GetTimer();
+    }
+    window_.setCaption(label, text);
 }
 
 bool Form::key(Button focused, KeyPress key) {

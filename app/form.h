@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "editions/edition.h"
@@ -248,12 +249,30 @@ constexpr KeyAction keyAction(KeyPress key) {
     return KeyAction::Toolkit;
 }
 
+// What a front end's window does for its form: shows a label's text, and has a screen reader
+// say something, politely, after what it is saying, each kind through an object of its own so
+// that one never replaces the other unheard.
+class Window : public Captions {
+public:
+    enum class Announcement {
+        Remark,   // a text of the message line, as it is shown
+        Numbers,  // a forecast's numbers, once they all stand
+    };
+    virtual void announce(Announcement kind, std::string_view text) = 0;
+};
+
 // The form: what the window does, whichever toolkit draws it. Made once the controls exist
 // and before the window is first shown, it runs the load handler into them; then it takes the
-// presses and keys the front end hands it, and the close.
-class Form final {
+// presses and keys the front end hands it, the desktop's reduced-motion setting, and the close.
+//
+// It decides what a screen reader hears: each text of the message line as it is shown (the
+// drawing-days line, the waiting remarks, the closing remark), and at the closing remark, after
+// it, the forecast's numbers as one utterance in the order drawn; never a spin frame. With
+// reduced motion each bubble changes at most three times a second while it spins; every
+// remark, every number's final value and the whole timeline stay as they are.
+class Form final : Captions, Beeper {
 public:
-    Form(const Edition& edition, Captions& captions, const WindowServices& services);
+    Form(const Edition& edition, Window& window, const WindowServices& services);
 
     // A button pressed, by the pointer or by the toolkit's own key (Space).
     void press(Button button) { forecasts_.click(button); }
@@ -266,8 +285,33 @@ public:
 
     const Edition& edition() const { return edition_; }
 
+    // The desktop's setting, followed live: the next spin frame follows it.
+    void setReducedMotion(bool on) { reducedMotion_ = on; }
+    // The least time between two changes of a spinning bubble with reduced motion.
+    static constexpr Timer reducedFramePeriod = std::chrono::milliseconds(350);
+
 private:
+    // What the forecasts write and sound, on its way to the window.
+    void setCaption(Label label, std::string_view text) override;
+    void Beep() override;
+    // A spin frame's write, which reduced motion may leave out.
+    void frame(Label label, std::string_view text);
+    void show(Label label, std::string_view text);
+
+    struct Frames final : Captions {
+        explicit Frames(Form& form) : form(form) {}
+        void setCaption(Label label, std::string_view text) override { form.frame(label, text); }
+        Form& form;
+    };
+
     const Edition& edition_;
+    Window& window_;
+    Clock& clock_;
+    Beeper& beeper_;
+    Frames frames_{*this};
+    bool reducedMotion_ = false;
+    std::array<std::string, positionCount> shown_;  // what each bubble shows
+    std::array<Timer, positionCount> changed_{};    // when it last changed
     Pacer pacer_;
     Forecasts forecasts_;
 };

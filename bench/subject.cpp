@@ -113,7 +113,7 @@ int runSubject(Toolkit& toolkit) {
     if (playing && std::getline(std::cin, go)) {
         VirtualRun recorded;
         Pacer pacer(recorded, recorded);
-        Forecasts({recorded, random, recorded, pacer}).click(game->button);
+        Forecasts({recorded, recorded, random, recorded, pacer}).click(game->button);
         const Timer start = clock.GetTimer();
         if (mode == "floor") {
             replay(recorded.writes, recorded.now, *window, toolkit.pump(), clock);

@@ -8,7 +8,7 @@ Forecasts::Forecasts(const ForecastServices& services)
     : captions_(services.captions),
       random_(services.random),
       pacer_(services.pacer),
-      reels_(services.captions, services.random, services.pacer),
+      reels_(services.frames, services.random, services.pacer),
       remarks_(services.captions, services.random, services.beeper) {}
 
 void Forecasts::roto6_Click() {

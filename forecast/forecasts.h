@@ -11,6 +11,7 @@ namespace ostavel {
 // Everything outside itself that a forecast reaches.
 struct ForecastServices {
     Captions& captions;
+    Captions& frames;  // where the reels write their spin frames
     RandomSource& random;
     Beeper& beeper;
     Pacer& pacer;

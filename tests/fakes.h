@@ -103,7 +103,7 @@ struct Rig {
     Pacer pacer{clock, pump};
     Recorder recorder{clock};
     ScriptedRandom random;
-    Forecasts forecasts{{recorder, random, recorder, pacer}};
+    Forecasts forecasts{{recorder, recorder, random, recorder, pacer}};
 };
 
 }  // namespace ostavel::testing

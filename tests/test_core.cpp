@@ -90,16 +90,17 @@ private slots:
     }
 
     // Why: the real generator must feed RandomInRange evenly over [0, 1); a bias in how its
-    // bits become a float would draw some numbers far more often than others. With a fixed
-    // seed each of 43 numbers is drawn 10000 times give or take 1 %; 5 % is over five sigma.
-    void seededDrawsAreEven() {
+    // bits become a float would draw some numbers far more often than others. Seeded as a run
+    // is, each of 43 numbers is drawn 10000 times, sigma 99: a correct generator strays 600
+    // (six sigma) for one of them once in about 20 million runs.
+    void drawsAreEven() {
         SeededRandom random;
-        random.seed(20261207);
+        random.Randomize();
         std::vector<int> counts(44);
         for (int i = 0; i < 430000; ++i) {
             ++counts[static_cast<std::size_t>(RandomInRange(random, 43, 1))];
         }
-        const auto even = [](int count) { return std::abs(count - 10000) < 500; };
+        const auto even = [](int count) { return std::abs(count - 10000) < 600; };
         QVERIFY(counts[0] == 0 && std::ranges::all_of(std::span(counts).subspan(1), even));
     }
 

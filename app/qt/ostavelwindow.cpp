@@ -1,5 +1,6 @@
 #include "app/qt/ostavelwindow.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -64,6 +65,26 @@ QPixmap picture(const QString& path) {
     return QPixmap::fromImage(image);
 }
 
+// Orca speaks an object of the notification role when it is shown, even hidden, where it
+// ignores a label's new text. Its name is the announcement, set with no event of its own,
+// which Orca would speak as well.
+class Notification final : public QAccessibleWidget {
+public:
+    explicit Notification(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Notification) {}
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name ? widget()->property("announcement").toString()
+                                         : QAccessibleWidget::text(kind);
+    }
+};
+
+// Asked before Qt's own factory, as it is installed after it.
+QAccessibleInterface* notifications(const QString& /*className*/, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget != nullptr && widget->property("announcement").isValid()
+               ? new Notification(widget)
+               : nullptr;
+}
+
 KeyPress keyPress(const QKeyEvent& key) {
     const int k = key.key();
     return {k == Qt::Key_Return || k == Qt::Key_Enter ? KeyPress::Key::Enter
@@ -97,7 +118,28 @@ OstavelWindow::OstavelWindow(const Edition& edition, const WindowServices& servi
     for (QPushButton* button : buttons_) {
         button->raise();
     }
+    QAccessible::installFactory(notifications);
+    for (QWidget*& notification : notifications_) {
+        notification = new QWidget(this);
+        notification->setProperty("announcement", QString());
+        notification->hide();
+    }
     form_.emplace(edition, *this, services);
+    // GNOME's switch, which the settings portal gives any desktop that keeps it.
+    settings_ = std::make_unique<DesktopSettings>(std::vector<DesktopSettings::Setting>{
+        {QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"),
+         [this](const QVariant& on) {
+             if (on.typeId() == QMetaType::Bool) {
+                 form_->setReducedMotion(!on.toBool());
+             }
+         }}});
+}
+
+void OstavelWindow::announce(Announcement /*kind*/, std::string_view text) {
+    QWidget* notification = notifications_[nextNotification_++ % notifications_.size()];
+    notification->setProperty("announcement", toQString(text));
+    QAccessibleEvent shown(notification, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 void OstavelWindow::addLabel(const layout::Control& control, const Edition& edition) {

@@ -3,9 +3,11 @@
 #include <QPixmap>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "app/form.h"
+#include "app/qt/desktopsettings.h"
 
 class QLabel;
 class QPushButton;
@@ -14,8 +16,9 @@ namespace ostavel {
 
 // The form "Ostavel" in Qt Widgets: a fixed window over the picture of six bears, its nine
 // labels and four game buttons. It only builds the controls, writes captions, paints the
-// picture and hands the form its presses and keys.
-class OstavelWindow final : public QWidget, public Captions {
+// picture, hands the form its presses, keys and the desktop's reduced-motion setting, and
+// delivers the form's announcements to a screen reader.
+class OstavelWindow final : public QWidget, public Window {
     Q_OBJECT
 
 public:
@@ -23,6 +26,8 @@ public:
                   QWidget* parent = nullptr);
 
     void setCaption(Label label, std::string_view text) override;
+    // Through a notification object, which Orca speaks as it is shown.
+    void announce(Announcement kind, std::string_view text) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -36,8 +41,13 @@ private:
 
     std::array<QLabel*, 9> labels_{};
     std::array<QPushButton*, 4> buttons_{};  // by Button
+    // Never shown, and taken in turn: Orca reads an object's name when it comes to its event,
+    // so an announcement must not replace the one before on the same object.
+    std::array<QWidget*, 4> notifications_{};
+    std::size_t nextNotification_ = 0;
     QPixmap background_;
     std::optional<Form> form_;  // made once the controls it writes into exist
+    std::unique_ptr<DesktopSettings> settings_;
 };
 
 }  // namespace ostavel

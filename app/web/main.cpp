@@ -4,13 +4,13 @@
 
 int main() {
     using namespace ostavel;
-    web::PageCaptions captions;
+    web::PageWindow window;
     SeededRandom random;
     web::PerformanceClock clock;
     web::PagePump pump;
     web::WebAudioBeeper beeper;
     // The page was built with the texts the load handler writes, so they stand from the first
     // paint, long before the program has loaded.
-    Form form(thisEdition, captions, {random, clock, pump, beeper});
+    Form form(thisEdition, window, {random, clock, pump, beeper});
     pump.run(form);
 }

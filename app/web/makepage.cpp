@@ -158,13 +158,12 @@ void writePage(std::ostream& html, const Edition& edition, std::string_view pict
                  << escaped(control.text) << "</button>\n";
             continue;
         }
-        // The message line is read out as it changes; the numbers, once they stand (page.js).
-        html << "<div id=\"" << control.name << "\" class=\"label\""
-             << (control.label == messageLine ? " aria-live=\"polite\"" : "") << '>'
+        html << "<div id=\"" << control.name << "\" class=\"label\">"
              << escaped(layout::openingText(control, edition)) << "</div>\n";
     }
-    html << "</main>\n<p id=\"numbers\" class=\"unseen\" aria-live=\"polite\"></p>\n"
-         << "</body>\n</html>\n";
+    // What the form announces, each in a paragraph of its own, read out in order (page.js).
+    html << "</main>\n<div id=\"announcer\" class=\"unseen\" role=\"log\" aria-live=\"polite\">"
+         << "</div>\n</body>\n</html>\n";
 }
 
 // Every text the window can show, by the font that shows it.

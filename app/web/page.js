@@ -40,14 +40,18 @@ var Ostavel = (() => {
     if (wake) wake();
   }
 
-  function announce() {
-    const numbers = labels.slice(1, 7).map(label => label.textContent).filter(text => text);
-    document.getElementById("numbers").textContent = numbers.join(" ");
+  // The player's setting, followed live: queued for the program as 64, or 65 for less motion.
+  function followMotion(query) {
+    presses.push(64 + query.matches);
+    if (wake) wake();
   }
 
   function setUp() {
     for (let label = 1; label <= 9; ++label) labels[label] = document.getElementById("Label" + label);
     for (const kind of ["pointerdown", "keydown"]) addEventListener(kind, openAudio, true);
+    const motion = matchMedia("(prefers-reduced-motion: reduce)");
+    motion.addEventListener("change", () => followMotion(motion));
+    followMotion(motion);
     for (const button of document.querySelectorAll("button[data-button]")) {
       const number = Number(button.dataset.button);
       button.addEventListener("click", () => press(number));
@@ -100,8 +104,15 @@ var Ostavel = (() => {
         }
       });
     },
+    // A polite log: each announcement a paragraph added after the last, so that a screen reader
+    // reads them in turn; only the last few are kept.
+    announce(text) {
+      const log = document.getElementById("announcer"), said = document.createElement("p");
+      said.textContent = text;
+      log.append(said);
+      while (log.childElementCount > 4) log.firstElementChild.remove();
+    },
     beep() {
-      announce();
       if (!audio) return;
       audio.resume();
       const tone = audio.createOscillator();

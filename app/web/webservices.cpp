@@ -10,6 +10,9 @@
 EM_JS(void, ostavel_set_caption, (int label, const char* text), {
     Ostavel.setCaption(label, UTF8ToString(text));
 });
+EM_JS(void, ostavel_announce, (const char* text), {
+    Ostavel.announce(UTF8ToString(text));
+});
 EM_JS(int, ostavel_take_press, (), {
     return Ostavel.takePress();
 });
@@ -25,9 +28,14 @@ EM_JS(void, ostavel_beep, (), {
 
 namespace ostavel::web {
 
-void PageCaptions::setCaption(Label label, std::string_view text) {
+void PageWindow::setCaption(Label label, std::string_view text) {
     const std::string terminated(text);
     ostavel_set_caption(static_cast<int>(label), terminated.c_str());
+}
+
+void PageWindow::announce(Announcement /*kind*/, std::string_view text) {
+    const std::string terminated(text);
+    ostavel_announce(terminated.c_str());
 }
 
 Timer PerformanceClock::GetTimer() {
@@ -37,16 +45,19 @@ Timer PerformanceClock::GetTimer() {
 
 void PagePump::DoEvents() {
     // A queued event is its button's number, 0 to 3, plus 4 for Enter, 8 for Escape, 16 when a
-    // modifier was held and 32 for a held key's repeat: a press has none of these.
+    // modifier was held and 32 for a held key's repeat: a press has none of these. 64 and 65 are
+    // the reduced-motion setting, off and on.
     for (int event = ostavel_take_press(); event >= 0 && form_ != nullptr;
          event = ostavel_take_press()) {
         const auto button = static_cast<Button>(event & 3);
-        if (event < 4) {
-            form_->press(button);
-            continue;
-        }
         const KeyPress::Key key = (event & 4) != 0 ? KeyPress::Key::Enter : KeyPress::Key::Escape;
-        form_->key(button, {key, (event & 16) != 0, (event & 32) != 0});
+        if (event >= 64) {
+            form_->setReducedMotion(event == 65);
+        } else if (event < 4) {
+            form_->press(button);
+        } else {
+            form_->key(button, {key, (event & 16) != 0, (event & 32) != 0});
+        }
     }
 }
 

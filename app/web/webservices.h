@@ -1,17 +1,19 @@
 #pragma once
 
-// The core's platform services in a web page: captions into the page's elements, the clock on
-// performance.now(), the event pump on the presses the page's script queues and a time-out kept
-// by a Web Worker, the beep through Web Audio. The script's side is page.js.
+// The core's platform services in a web page: captions and announcements into the page's elements,
+// the clock on performance.now(), the event pump on the presses the page's script queues and a
+// time-out kept by a Web Worker, the beep through Web Audio. The script's side is page.js.
 
 #include "app/form.h"
 
 namespace ostavel::web {
 
-// The text of the label elements, which the page names after their labels.
-class PageCaptions final : public Captions {
+// The text of the label elements, which the page names after their labels, and the page's
+// log of announcements, which a screen reader reads out in order.
+class PageWindow final : public Window {
 public:
     void setCaption(Label label, std::string_view text) override;
+    void announce(Announcement kind, std::string_view text) override;
 };
 
 // performance.now(): monotonic, in microseconds or finer.

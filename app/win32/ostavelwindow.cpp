@@ -1,9 +1,11 @@
 #include "app/win32/ostavelwindow.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <cstdlib>
 #include <cwchar>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -17,6 +19,35 @@ constexpr UINT_PTR iconTimer = 1;  // loads the window's icons once it has been 
 // Fixed size: no sizing border and no maximise button.
 constexpr DWORD windowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+
+// Of Windows 8 and later, which MinGW's headers lack.
+constexpr DWORD liveRegionChanged = 0x8019;      // EVENT_OBJECT_LIVEREGIONCHANGED
+constexpr UINT getClientAreaAnimation = 0x1042;  // SPI_GETCLIENTAREAANIMATION
+constexpr GUID liveSettingProperty = {           // LiveSetting_Property_GUID
+    0xc12bcd8e,
+    0x2a8e,
+    0x4950,
+    {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+constexpr LONG polite = 1;
+
+// UI Automation reads a control's LiveSetting from here; a screen reader then says its text
+// after what it is saying whenever the control raises liveRegionChanged. Without COM, or the
+// service, the controls stay as they are.
+void markPolite(std::initializer_list<HWND> controls) {
+    IAccPropServices* services = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
+        return;
+    }
+    VARIANT live{};
+    live.vt = VT_I4;
+    live.lVal = polite;
+    for (HWND control : controls) {
+        services->SetHwndProp(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                              liveSettingProperty, live);
+    }
+    services->Release();
+}
 
 int scaled(int pixels, UINT dpi) {
     return MulDiv(pixels, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
@@ -99,7 +130,23 @@ OstavelWindow::OstavelWindow(HINSTANCE instance, const Edition& edition,
     }
     createControls(edition);
     form_.emplace(edition, *this, services);
+    followAnimations();
     applyDpi(GetDpiForWindow(window_), nullptr);
+}
+
+void OstavelWindow::followAnimations() {
+    BOOL animated = TRUE;
+    SystemParametersInfoW(getClientAreaAnimation, 0, &animated, 0);
+    form_->setReducedMotion(animated == FALSE);
+}
+
+void OstavelWindow::announce(Announcement kind, std::string_view text) {
+    HWND live = controls_[layout::rowOf(messageLine)];
+    if (kind == Announcement::Numbers) {
+        live = numbers_;
+        SetWindowTextW(live, widen(text).c_str());
+    }
+    NotifyWinEvent(liveRegionChanged, live, OBJID_CLIENT, CHILDID_SELF);
 }
 
 OstavelWindow::~OstavelWindow() {
@@ -129,6 +176,10 @@ void OstavelWindow::createControls(const Edition& edition) {
         }
     }
     focus_ = controls_.front();
+    const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(controls_.size())));
+    numbers_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_NOPREFIX, 0, 0, 0, 0, window_, id,
+                               instance_, nullptr);
+    markPolite({controls_[layout::rowOf(messageLine)], numbers_});
 }
 
 void OstavelWindow::fail(const char* what) {
@@ -228,6 +279,9 @@ LRESULT OstavelWindow::handle(UINT message, WPARAM w, LPARAM l) {
             if (w == iconTimer) {
                 loadIcons();
             }
+            return 0;
+        case WM_SETTINGCHANGE:
+            followAnimations();
             return 0;
         case WM_DPICHANGED:
             applyDpi(HIWORD(w), reinterpret_cast<const RECT*>(l));
@@ -397,6 +451,15 @@ int runOstavel(HINSTANCE instance, const Edition& edition, int show) {
     // The manifest asks for version 6 of the common controls: visual styles for the buttons.
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
+    // COM, for the accessibility services that mark the live regions.
+    const struct Com {
+        bool on = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+        ~Com() {
+            if (on) {
+                CoUninitialize();
+            }
+        }
+    } com;
     SeededRandom random;
     SteadyClock clock;
     MessagePump pump;

@@ -24,7 +24,7 @@ constexpr int controlId(std::size_t row) {
 // and STATIC controls of the window table, placed for the window's DPI. It only builds the
 // controls, writes captions, paints the picture and hands the form its presses and keys; the
 // window procedure only dispatches.
-class OstavelWindow final : public Captions, public MessageFilter {
+class OstavelWindow final : public Window, public MessageFilter {
 public:
     // Throws std::runtime_error, its text naming in Japanese what failed, where the window
     // cannot be made.
@@ -36,6 +36,9 @@ public:
     void show(int how);
 
     void setCaption(Label label, std::string_view text) override;
+    // A live region's change, as Narrator and NVDA listen for it: a remark on the message line
+    // itself, the numbers on a control of their own that is never shown.
+    void announce(Announcement kind, std::string_view text) override;
     bool preTranslate(MSG& message) override;
     void quitting() override;
 
@@ -44,6 +47,7 @@ private:
     LRESULT handle(UINT message, WPARAM w, LPARAM l);
 
     void createControls(const Edition& edition);
+    void followAnimations();
     [[noreturn]] void fail(const char* what);
     void applyDpi(UINT dpi, const RECT* suggested);
     void makePicture(UINT dpi);
@@ -60,7 +64,8 @@ private:
     std::optional<Form> form_;  // made once the controls it writes into exist
     HWND window_ = nullptr;
     std::array<HWND, layout::controls.size()> controls_{};
-    HWND focus_ = nullptr;  // the control to give the focus back to when the window is active
+    HWND numbers_ = nullptr;  // where the numbers are announced
+    HWND focus_ = nullptr;    // the control to give the focus back to when the window is active
     IconHandle bigIcon_, smallIcon_;
     FontHandle messageFont_;  // the buttons' and the credit line's: the system's message font
     std::array<FontHandle, layout::controls.size()> fonts_;

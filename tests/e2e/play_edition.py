@@ -94,9 +94,11 @@ class AccessibleWindow:
         import gi
         gi.require_version("Atspi", "2.0")
         from gi.repository import Atspi
-        desktop = Atspi.get_desktop(0)  # on the run's own bus, the program is its only app
-        self.frame = wait_until(lambda: desktop.get_child_count() and desktop.get_child_at_index(0)
-                                .get_child_at_index(0), "no window on the accessibility bus")
+        desktop = Atspi.get_desktop(0)  # on the run's own bus, with Orca beside it
+        apps = lambda: [desktop.get_child_at_index(i) for i in range(desktop.get_child_count())]  # noqa: E731
+        self.frame = wait_until(lambda: [a.get_child_at_index(0) for a in apps()
+                                         if a.get_name() == Path(program).name and a.get_child_count()],
+                                "no window on the accessibility bus")[0]
         controls = [self.frame.get_child_at_index(i) for i in range(self.frame.get_child_count())]
         labels = [c for c in controls if c.get_role() == Atspi.Role.LABEL]
         buttons = {c.get_name(): c for c in controls if c.get_role() == Atspi.Role.PUSH_BUTTON}
@@ -192,6 +194,25 @@ try:
         subprocess.run(event_sounds + ["false"], check=True)
     if not on_wine:
         start("/usr/libexec/at-spi-bus-launcher", "--launch-immediately")
+        # A blind player's desktop: Orca, speaking through speech-dispatcher, whose log keeps
+        # every text it is asked to say, with a voice that takes its time and makes no sound.
+        (work / "speech/modules").mkdir(parents=True)
+        (work / "speech/speechd.conf").write_text('AddModule "quiet" "sd_generic" "quiet.conf"\n'
+                                                  'DefaultModule quiet\nAudioOutputMethod "libao"\n')
+        (work / "speech/modules/quiet.conf").write_text(
+            'GenericExecuteSynth "sleep 0.3"\nAddVoice "ja" "MALE1" "ja"\n')
+        (work / ".libao").write_text("default_driver=null\n")
+        subprocess.run(["speech-dispatcher", "-d", "-t", "0", "-l", "5", "-L", f"{work}/speech",
+                        "-C", f"{work}/speech", "-P", f"{work}/speech/pid"], check=True,
+                       stderr=subprocess.DEVNULL)
+        # Orca keeps its keys in an X server, as a Wayland desktop's own X server serves it.
+        xserver = os.environ.get("DISPLAY") or ":" + start(
+            "Xvfb", "-displayfd", "1", "-nolisten", "tcp", stdout=subprocess.PIPE
+        ).stdout.readline().decode().strip()
+        start("orca", "--replace", env=dict(os.environ, DISPLAY=xserver))
+        said = lambda: [re.sub(r"<[^>]*>", "", m).strip(" .") for m in re.findall(  # noqa: E731
+            r"Queueing message \|(.*?)\| with priority", read("speech/speech-dispatcher.log"))]
+        wait_until(lambda: said(), "Orca said nothing as it started", 20)
     # The beeps: on X the XKB bell notifications (Wine rings the X bell for MessageBeep), on
     # Wayland the new playback streams.
     beeps = open(work / "beeps", "w")
@@ -244,8 +265,23 @@ try:
         if text(8) != GAMES[game]["headline"] or wrong_numbers(game, bubbles):
             fail(f"after {game} the headline reads {text(8)!r} and the bubbles {bubbles}")
 
-    # --- Numbers3 on the real clock, then the screen as it shows its digits.
-    play("Numbers3")
+    def play_heard(game):
+        """Plays a game with Orca listening: a blind player hears the drawing-days line and each
+        remark as it is shown, then the numbers once; never a spin frame."""
+        before = len(said())
+        play(game)
+        numbers = " ".join(text(n) for n in range(1, GAMES[game]["count"] + 1))
+        heard = lambda: [t.removeprefix("notification ") for t in said()[before:]]  # noqa: E731
+        wait_until(lambda: numbers in heard(), f"Orca did not say the numbers of {game}: {heard()}")
+        spoken = heard()[heard().index(GAMES[game]["days"]):] if GAMES[game]["days"] in heard() else heard()
+        remarks = [t for t in spoken if t != numbers]
+        if spoken.count(numbers) != 1 or spoken[-1] != numbers or remarks[:1] != [GAMES[game]["days"]] \
+                or remarks[-1] != text(7) or not set(remarks[1:-1]) <= set(EXPECTED["waiting"]):
+            fail(f"Orca said {spoken} of {game}")
+
+    # --- Numbers3 on the real clock, heard through Orca on Linux, then the screen as it shows
+    # its digits.
+    play("Numbers3") if on_wine else play_heard("Numbers3")
     check_screen()
     if read("beeps").count(beep) != (0 if quiet else 1):
         fail(f"{read('beeps').count(beep)} beeps in one forecast{' without sounds' * quiet}")
@@ -255,7 +291,9 @@ try:
         quiet = False
         play("Numbers3")
 
-    # --- Windows: every game.
+    # --- Loto 6, heard through Orca; on Windows, every game.
+    if not on_wine:
+        play_heard("roto6")
     if on_wine and scale == 1:
         for game in ("Numbers4", "miniroto", "roto6"):
             play(game)
@@ -286,6 +324,8 @@ try:
     if app.returncode != 0 or read("stderr"):
         fail(f"the program exited with status {app.returncode} or printed warnings")
 finally:
+    with contextlib.suppress(OSError, ValueError):  # a daemon, in a session of its own
+        os.kill(int(read("speech/pid")), signal.SIGTERM)
     signal.signal(signal.SIGTERM, signal.SIG_IGN)
     os.killpg(0, signal.SIGTERM)
     with contextlib.suppress(ChildProcessError):

@@ -33,8 +33,12 @@ RECORDER = """
 window.__writes = []; window.__presses = []; window.__beeps = []; window.__audio = [];
 new MutationObserver(records => {
   const now = performance.now();
-  for (const e of records.map(r => r.target.nodeType === 1 ? r.target : r.target.parentElement))
-    if (/^(Label\\d|numbers)$/.test(e.id)) __writes.push([now, e.id, e.textContent]);
+  for (const r of records) {
+    const e = r.target.nodeType === 1 ? r.target : r.target.parentElement;
+    const text = r.type == "childList" ? [...r.addedNodes].map(n => n.textContent).join("") : e.textContent;
+    if (/^Label\\d$/.test(e.id)) __writes.push([now, e.id, text]);
+    if (e.id == "announcer") for (const n of r.addedNodes) __writes.push([now, "said", n.textContent]);
+  }
 }).observe(document, {childList: true, subtree: true, characterData: true});
 for (const kind of ["click", "keydown"]) addEventListener(kind, () => __presses.push(performance.now()), true);
 const start = OscillatorNode.prototype.start;
@@ -77,9 +81,9 @@ def check_start(driver, edition):
           == [EXPECTED["window"]["title"], "ja", "miniroto"], "the title, the language and the focus at start")
     tree = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
     buttons = [n["name"]["value"] for n in tree if n.get("role", {}).get("value") == "button"]
-    # Two polite live regions, the message line and the numbers once they stand; not the reels.
+    # One polite live region, the log of what the program announces; not the labels.
     live = [p["value"]["value"] for n in tree for p in n.get("properties", []) if p["name"] == "live"]
-    check(buttons == [FIRST_TEXTS[b] for b in BUTTONS] and live == ["polite"] * 2,
+    check(buttons == [FIRST_TEXTS[b] for b in BUTTONS] and live == ["polite"],
           f"accessible: buttons {buttons}, live regions {live}")
     colours = js(driver, "['Label7', 'Label8', 'Label9'].map(id => getComputedStyle(document.getElementById(id)).color)")
     ink = lambda rgb: "rgb({}, {}, {})".format(*rgb)  # noqa: E731
@@ -101,8 +105,9 @@ def reset(driver):
 
 # One forecast, pressed with the mouse unless by press: its numbers under its game's rule; no
 # number revealed early and the end neither early nor more than 10 % late; one beep, at the
-# closing remark; the numbers announced once; the reels spinning.
-def play(driver, button, press=None):
+# closing remark; each text of the message line said, then the numbers once; the reels
+# spinning, with less motion no bubble changing more than three times a second.
+def play(driver, button, press=None, less_motion=False):
     title, count, reveals = GAMES[button]["headline"], GAMES[button]["count"], GAMES[button]["reveals"]
     reset(driver)
     (press or driver.find_element(By.ID, button).click)()
@@ -119,8 +124,13 @@ def play(driver, button, press=None):
     check(reveals[-1] <= (end - presses[0]) / 1000 <= reveals[-1] * 1.1 and closing in CLOSING,
           f"{button}: ended after {(end - presses[0]) / 1000:.3f} s with {closing}")
     check(len(beeps) == 1 and abs(beeps[0] - end) < 50, f"{button}: beeps at {beeps}, the end at {end}")
-    check(of("numbers") == [" ".join(numbers[:count])], f"{button}: announced {of('numbers')}")
-    check(len(of(f"Label{count}")) > 60, f"{button}: the last bubble spun {len(of(f'Label{count}'))} times")
+    check(of("said") == of("Label7") + [" ".join(numbers[:count])],
+          f"{button}: said {of('said')}, shown {of('Label7')}")
+    shown = [(t, text) for t, label, text in writes if label == f"Label{count}"]
+    spins = [t for (t, text), (_, before) in zip(shown[1:-1], shown) if text != before]
+    check(less_motion or len(shown) > 60, f"{button}: the last bubble spun {len(shown)} times")
+    check(not less_motion or all(b - a >= 333 for a, b in zip(spins, spins[1:])),
+          f"{button}: with less motion the last bubble changed at {spins}")
     return writes
 
 
@@ -265,6 +275,10 @@ def main():
             check(js(driver, "__audio.length") == 1, "not one audio context, made at the first press")
             errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
             check(not errors, f"installability: {errors}")
+            driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": [
+                {"name": "prefers-reduced-motion", "value": "reduce"}]})
+            play(driver, "Numbers3", less_motion=True)
+            driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
             check_offline(driver, server)
             check_nesting(driver)
             load(driver, driver.current_url)  # for the focus as at start

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -337,6 +338,29 @@ int wmain(int argc, wchar_t* argv[]) {
     check(rig.beeper.beeps() - beeps == 3 && headline() == L"Numbers3の予想だよ",
           "Enter, the keypad's Enter, Space, held: the focused one's forecast once each",
           rig.beeper.beeps() - beeps);
+
+    // Why: a Windows screen reader hears a forecast through its live regions: the message line
+    // raises a change for each remark it shows, the numbers' control one, at the close, with
+    // the numbers as the bubbles hold them; no spin frame raises any.
+    {
+        static std::map<HWND, int> raised;
+        const HWINEVENTHOOK hook = SetWinEventHook(
+            0x8019, 0x8019, nullptr,  // EVENT_OBJECT_LIVEREGIONCHANGED
+            [](HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWORD, DWORD) { ++raised[window]; },
+            GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+        PostMessageW(control(rig.hwnd, "Numbers3"), BM_CLICK, 0, 0);
+        rig.pump.DoEvents();
+        rig.pump.DoEvents();
+        UnhookWinEvent(hook);
+        const HWND numbers = GetDlgItem(rig.hwnd, win32::controlId(layout::controls.size()));
+        const std::wstring bubbles = textOf(control(rig.hwnd, "Label1")) + L" " +
+                                     textOf(control(rig.hwnd, "Label2")) + L" " +
+                                     textOf(control(rig.hwnd, "Label3"));
+        check(raised.size() == 2 && raised[control(rig.hwnd, "Label7")] == 3 &&
+                  raised[numbers] == 1 && textOf(numbers) == bubbles,
+              "a Numbers 3 forecast raises three remarks and its numbers once as live regions",
+              static_cast<double>(raised.size()));
+    }
 
     // Why: a quit that does not come from the window (the session ending, another program) must end
     // the running forecast at once, not run it to its end, and then the event loop, with its

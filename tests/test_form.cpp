@@ -1,0 +1,155 @@
+// The form, with no toolkit: which keys press a button, what the window shows before it is
+// first seen, what a screen reader hears of a forecast, and how reduced motion thins the spin.
+
+#include <QtTest>
+#include <set>
+
+#include "app/form.h"
+#include "tests/fakes.h"
+
+using namespace ostavel;
+using namespace ostavel::testing;
+
+namespace {
+
+const Edition edition{{64, 64, 64}, "com.example.Test", "by Tovaine", "作者: Tovaine"};
+
+// A window that notes what it shows and what it has a screen reader say: "L3=17" for a caption,
+// "say TEXT" for a remark, "numbers TEXT" for a forecast's numbers.
+struct RecordingWindow final : Window {
+    explicit RecordingWindow(VirtualClock& clock) : clock(clock) {}
+    void setCaption(Label label, std::string_view text) override {
+        events.push_back({clock.now, ('L' + std::to_string(int(label)) + '=').append(text)});
+        captions[label] = text;
+    }
+    void announce(Announcement kind, std::string_view text) override {
+        events.push_back(
+            {clock.now, (kind == Announcement::Remark ? "say " : "numbers ") + std::string(text)});
+    }
+    VirtualClock& clock;
+    std::vector<Event> events;
+    std::map<Label, std::string> captions;
+};
+
+struct FormRig {
+    VirtualClock clock;
+    VirtualPump pump{clock};
+    ScriptedRandom random;
+    Recorder beeper{clock};
+    RecordingWindow window{clock};
+    Form form{edition, window, {random, clock, pump, beeper}};
+
+    QStringList said() const {  // what a screen reader was asked to say
+        QStringList said;
+        for (const Event& e : window.events) {
+            if (!e.what.starts_with('L')) {
+                said << QString::fromStdString(e.what);
+            }
+        }
+        return said;
+    }
+};
+
+}  // namespace
+
+class FormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Why: keyboard users press the focused button with Enter, once however long they hold
+    // it; Enter with a modifier and Escape must press nothing, and every other key is the
+    // toolkit's (Space presses the button itself, Tab moves the focus).
+    void enterPressesOncePerPressAndOtherKeysAreTheToolkits() {
+        using Key = KeyPress::Key;
+        const std::tuple<KeyPress, bool, int> rows[] = {{{Key::Enter, false, false}, true, 1},
+                                                        {{Key::Enter, false, true}, true, 0},
+                                                        {{Key::Enter, true, false}, true, 0},
+                                                        {{Key::Escape, false, false}, true, 0},
+                                                        {{Key::Other, false, false}, false, 0}};
+        for (const auto& [key, taken, forecasts] : rows) {
+            FormRig rig;
+            QCOMPARE(rig.form.key(Button::roto6, key), taken);
+            QCOMPARE(rig.beeper.beeps(), forecasts);
+        }
+    }
+
+    // Why: the user must never see the headline or the message line empty, and the generator is
+    // seeded once, after both are written, before any number is drawn.
+    void startUpWritesBothTextsThenSeedsBeforeAnyDraw() {
+        VirtualClock clock;
+        VirtualPump pump{clock};
+        ScriptedRandom random;
+        Recorder beeper{clock};
+        RecordingWindow window{clock};
+        std::vector<std::string> seenAtSeed;
+        random.onRandomize = [&] {
+            for (const Event& e : window.events) {
+                seenAtSeed.push_back(e.what);
+            }
+        };
+        const Form form{edition, window, {random, clock, pump, beeper}};
+        QCOMPARE(seenAtSeed, (std::vector<std::string>{"L8=Ostavel", "L7=by Tovaine"}));
+        QCOMPARE(random.next, std::size_t(0));
+    }
+
+    // Why: a blind player hears the forecast: the drawing-days line and each remark as it is
+    // shown, then, at the closing remark and after it, the numbers once, as they stand in the
+    // bubbles, in the order drawn; never a spin frame, and nothing before the press.
+    void aScreenReaderHearsEachRemarkThenTheNumbersOnce() {
+        for (const Button button : {Button::roto6, Button::Numbers3}) {
+            FormRig rig;
+            rig.form.press(button);
+            const QStringList said = rig.said();
+            const QString closing = said.value(said.size() - 2).mid(4);
+            QStringList bubbles;
+            for (int p = 1; p <= expectedGame(button).count; ++p) {
+                bubbles << QString::fromStdString(rig.window.captions[numberLabel(p)]);
+            }
+            QVERIFY(said.size() == (button == Button::roto6 ? 5 : 4) &&
+                    said.first() == (button == Button::roto6 ? "say 抽選は毎週木曜日"
+                                                             : "say 抽選は毎週,月,水,金"));
+            QVERIFY2(expected["closing"].toArray().contains(closing), qPrintable(closing));
+            QCOMPARE(said.last(), "numbers " + bubbles.join(' '));
+            QVERIFY(rig.window.events.back().what.starts_with("numbers"));
+        }
+    }
+
+    // Why: players who turn animations off must not see the bubbles flicker, but everything
+    // else must come as ever: each bubble changes at most three times a second while it spins,
+    // and every number still settles, every remark shows and the beep sounds at its moment.
+    // The reels draw as ever, so the two runs meet the same numbers.
+    void reducedMotionThinsTheSpinAndKeepsTheTimeline() {
+        FormRig plain, reduced;
+        reduced.form.setReducedMotion(true);
+        plain.form.press(Button::roto6);
+        reduced.form.press(Button::roto6);
+        const auto timed = [](const Event& e) { return std::pair(e.time, e.what); };
+        std::set<std::pair<Timer, std::string>> shown;
+        std::ranges::transform(plain.window.events, std::inserter(shown, shown.end()), timed);
+        QVERIFY(std::ranges::all_of(reduced.window.events,
+                                    [&](const Event& e) { return shown.contains(timed(e)); }));
+        QVERIFY(reduced.window.events.size() * 4 < plain.window.events.size());
+        QCOMPARE(reduced.said(), plain.said());
+        QCOMPARE(reduced.beeper.events.front().time, plain.beeper.events.front().time);
+        for (int p = 1; p <= 6; ++p) {  // each bubble's changes until its number settles
+            const std::string label = 'L' + std::to_string(p) + '=';
+            std::vector<Event> changes;
+            for (const Event& e : reduced.window.events) {
+                if (e.what.starts_with(label) &&
+                    (changes.empty() || e.what != changes.back().what)) {
+                    changes.push_back(e);
+                }
+            }
+            const auto settled =
+                std::find_if(plain.window.events.rbegin(), plain.window.events.rend(),
+                             [&](const Event& e) { return e.what.starts_with(label); });
+            QCOMPARE(timed(changes.back()), timed(*settled));
+            for (std::size_t i = 1; i + 1 < changes.size(); ++i) {
+                QVERIFY2(changes[i].time - changes[i - 1].time >= 333ms, changes[i].what.c_str());
+            }
+        }
+    }
+};
+
+QTEST_MAIN(FormTest)
+#include "test_form.moc"
