@@ -23,8 +23,6 @@ class SeededRandom final : public RandomSource {
 public:
     void Randomize() override;
     float RandomNext() override;
-    // A fixed seed, so that a sequence can be replayed.
-    void seed(std::uint32_t value) { engine_.seed(value); }
 
 private:
     std::mt19937 engine_;

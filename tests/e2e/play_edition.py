@@ -190,8 +190,10 @@ try:
                 env=dict(os.environ, XDG_CURRENT_DESKTOP="GNOME" if quiet else ""))
     os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
     event_sounds = ["gsettings", "set", "org.gnome.desktop.sound", "event-sounds"]
-    if quiet:
+    animations = ["gsettings", "set", "org.gnome.desktop.interface", "enable-animations"]
+    if quiet:  # and still: animations off too
         subprocess.run(event_sounds + ["false"], check=True)
+        subprocess.run(animations + ["false"], check=True)
     if not on_wine:
         start("/usr/libexec/at-spi-bus-launcher", "--launch-immediately")
         # A blind player's desktop: Orca, speaking through speech-dispatcher, whose log keeps
@@ -249,12 +251,23 @@ try:
         fail(f"at start the window and its labels are {seen}")
 
     def play(game):
-        """Presses a game's button and checks its whole forecast."""
-        least = GAMES[game]["reveals"][-1]
+        """Presses a game's button and checks its whole forecast; with animations off, that its
+        last bubble changes at most three times a second while it spins."""
+        least, count = GAMES[game]["reveals"][-1], GAMES[game]["count"]
         beeps_before, started, cpu = read("beeps").count(beep), time.monotonic(), processor()
         window.click(game)
         wait_until(lambda: text(7) not in CLOSING, f"{game} did not start", 2)
-        wait_until(lambda: text(7) in CLOSING, f"{game} did not end with a closing remark", 15)
+        shown = [(time.monotonic(), text(count))]
+        def ended():
+            if text(count) != shown[-1][1]:
+                shown.append((time.monotonic(), text(count)))
+            return text(7) in CLOSING
+        wait_until(ended, f"{game} did not end with a closing remark", 15)
+        spins = [at for at, _ in shown[1:-1]]  # up to the number it settles on
+        gaps = [b - a for a, b in zip(spins, spins[1:])]
+        if (min(gaps) < 0.3) if quiet else (len(spins) < 20):
+            fail(f"{game}'s last bubble changed {len(spins)} times, {min(gaps):.3f} s apart at least"
+                 f"{' with animations off' * quiet}")
         lasted = time.monotonic() - started
         # The reels are paced by sleeping in the event loop, not by spinning through the waits.
         if (busy := (processor() - cpu) / lasted) > 0.2 or lasted < least:
@@ -272,7 +285,7 @@ try:
         play(game)
         numbers = " ".join(text(n) for n in range(1, GAMES[game]["count"] + 1))
         heard = lambda: [t.removeprefix("notification ") for t in said()[before:]]  # noqa: E731
-        wait_until(lambda: numbers in heard(), f"Orca did not say the numbers of {game}: {heard()}")
+        wait_until(lambda: numbers in heard(), f"Orca did not say the numbers of {game}: {heard()}", 30)
         spoken = heard()[heard().index(GAMES[game]["days"]):] if GAMES[game]["days"] in heard() else heard()
         remarks = [t for t in spoken if t != numbers]
         if spoken.count(numbers) != 1 or spoken[-1] != numbers or remarks[:1] != [GAMES[game]["days"]] \
@@ -285,9 +298,11 @@ try:
     check_screen()
     if read("beeps").count(beep) != (0 if quiet else 1):
         fail(f"{read('beeps').count(beep)} beeps in one forecast{' without sounds' * quiet}")
-    # --- Event sounds switched on while the program runs: the next forecast beeps.
+    # --- Event sounds and animations switched on while the program runs: the next forecast
+    # beeps, and its bubbles spin at full pace.
     if quiet:
         subprocess.run(event_sounds + ["true"], check=True)
+        subprocess.run(animations + ["true"], check=True)
         quiet = False
         play("Numbers3")
 
