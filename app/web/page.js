@@ -67,7 +67,9 @@ var Ostavel = (() => {
     }
     if ("serviceWorker" in navigator) {
       // Asked on every visit whether a new version is out, which then replaces this one.
-      navigator.serviceWorker.register("sw.js").then(registration => registration.update());
+      // Offline the question fails, and the version kept plays on.
+      navigator.serviceWorker.register("sw.js").then(registration => registration.update())
+        .catch(() => {});
       // The picture came before the service worker took the page over: once more through it,
       // for it to keep.
       navigator.serviceWorker.addEventListener("controllerchange", () => {

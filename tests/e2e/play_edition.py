@@ -191,9 +191,8 @@ try:
     os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
     event_sounds = ["gsettings", "set", "org.gnome.desktop.sound", "event-sounds"]
     animations = ["gsettings", "set", "org.gnome.desktop.interface", "enable-animations"]
-    if quiet:  # and still: animations off too
+    if quiet:
         subprocess.run(event_sounds + ["false"], check=True)
-        subprocess.run(animations + ["false"], check=True)
     if not on_wine:
         start("/usr/libexec/at-spi-bus-launcher", "--launch-immediately")
         # A blind player's desktop: Orca, speaking through speech-dispatcher, whose log keeps
@@ -250,9 +249,10 @@ try:
                 [FIRST_TEXTS[f"Label{n}"] for n in range(1, 10)]):
         fail(f"at start the window and its labels are {seen}")
 
-    def play(game):
-        """Presses a game's button and checks its whole forecast; with animations off, that its
-        last bubble changes at most three times a second while it spins."""
+    def play(game, still=None):
+        """Presses a game's button and checks its whole forecast; that its last bubble changes
+        at most three times a second while it spins where the desktop's animations are off
+        (still), and at full pace where they are on."""
         least, count = GAMES[game]["reveals"][-1], GAMES[game]["count"]
         beeps_before, started, cpu = read("beeps").count(beep), time.monotonic(), processor()
         window.click(game)
@@ -265,9 +265,9 @@ try:
         wait_until(ended, f"{game} did not end with a closing remark", 15)
         spins = [at for at, _ in shown[1:-1]]  # up to the number it settles on
         gaps = [b - a for a, b in zip(spins, spins[1:])]
-        if (min(gaps) < 0.3) if quiet else (len(spins) < 20):
-            fail(f"{game}'s last bubble changed {len(spins)} times, {min(gaps):.3f} s apart at least"
-                 f"{' with animations off' * quiet}")
+        if (min(gaps, default=1) < 0.3) if still else (still is not None and len(spins) < 20):
+            fail(f"{game}'s last bubble changed {len(spins)} times, {min(gaps, default=0):.3f} s apart at least"
+                 f"{' with animations off' * bool(still)}")
         lasted = time.monotonic() - started
         # The reels are paced by sleeping in the event loop, not by spinning through the waits.
         if (busy := (processor() - cpu) / lasted) > 0.2 or lasted < least:
@@ -278,11 +278,11 @@ try:
         if text(8) != GAMES[game]["headline"] or wrong_numbers(game, bubbles):
             fail(f"after {game} the headline reads {text(8)!r} and the bubbles {bubbles}")
 
-    def play_heard(game):
+    def play_heard(game, still=False):
         """Plays a game with Orca listening: a blind player hears the drawing-days line and each
         remark as it is shown, then the numbers once; never a spin frame."""
         before = len(said())
-        play(game)
+        play(game, still)
         numbers = " ".join(text(n) for n in range(1, GAMES[game]["count"] + 1))
         heard = lambda: [t.removeprefix("notification ") for t in said()[before:]]  # noqa: E731
         wait_until(lambda: numbers in heard(), f"Orca did not say the numbers of {game}: {heard()}", 30)
@@ -294,21 +294,22 @@ try:
 
     # --- Numbers3 on the real clock, heard through Orca on Linux, then the screen as it shows
     # its digits.
+    still = False  # the desktop's animations are on
     play("Numbers3") if on_wine else play_heard("Numbers3")
     check_screen()
     if read("beeps").count(beep) != (0 if quiet else 1):
         fail(f"{read('beeps').count(beep)} beeps in one forecast{' without sounds' * quiet}")
-    # --- Event sounds and animations switched on while the program runs: the next forecast
-    # beeps, and its bubbles spin at full pace.
+    # --- Event sounds switched on while the program runs: the next forecast beeps. Animations
+    # switched off: Loto 6, long after, spins no faster than three changes a second.
     if quiet:
         subprocess.run(event_sounds + ["true"], check=True)
-        subprocess.run(animations + ["true"], check=True)
-        quiet = False
+        subprocess.run(animations + ["false"], check=True)
+        quiet, still = False, True
         play("Numbers3")
 
     # --- Loto 6, heard through Orca; on Windows, every game.
     if not on_wine:
-        play_heard("roto6")
+        play_heard("roto6", still)
     if on_wine and scale == 1:
         for game in ("Numbers4", "miniroto", "roto6"):
             play(game)

@@ -35,6 +35,7 @@ new MutationObserver(records => {
   const now = performance.now();
   for (const r of records) {
     const e = r.target.nodeType === 1 ? r.target : r.target.parentElement;
+    if (!e) continue;  // a text node no longer in the page
     const text = r.type == "childList" ? [...r.addedNodes].map(n => n.textContent).join("") : e.textContent;
     if (/^Label\\d$/.test(e.id)) __writes.push([now, e.id, text]);
     if (e.id == "announcer") for (const n of r.addedNodes) __writes.push([now, "said", n.textContent]);
@@ -203,6 +204,9 @@ def check_offline(driver, server):
     server.stop()
     load(driver, driver.current_url)
     check(js(driver, "document.getElementById('picture').naturalWidth") > 0, "no picture offline")
+    check(js(driver, "caches.match('icon-32.png').then(kept => !!kept)"), "the tab's icon is not kept")
+    uncaught = [e["message"] for e in driver.get_log("browser") if "Uncaught" in e["message"]]
+    check(not uncaught, f"offline, the page logs {uncaught}")
     play(driver, "Numbers3")
 
 
