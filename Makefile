@@ -98,16 +98,15 @@ test: build sanitize-build windows web
 bench: BENCH = ON
 bench_prefix = $(CURDIR)/$(WINDOWS_DIR)/bench/wineprefix
 bench_subject = $(CURDIR)/$(BUILD_DIR)/bench/ostavel_bench
-bench_run = bench/run-bench
 bench: build windows web
 	@status=0; export PYTHONPATH=$(CURDIR); \
-	QT_QPA_PLATFORM=offscreen $(bench_run) offscreen $(bench_subject) $(bench_subject) $(BENCH_ARGS) || status=1; \
-	QT_QPA_PLATFORM=xcb xvfb-run -a $(bench_run) xcb $(bench_subject) $(bench_subject) $(BENCH_ARGS) || status=1; \
-	scripts/on-headless-weston $(bench_run) wayland $(bench_subject) $(bench_subject) $(BENCH_ARGS) || status=1; \
+	QT_QPA_PLATFORM=offscreen bench/run-bench offscreen $(bench_subject) $(bench_subject) $(BENCH_ARGS) || status=1; \
+	QT_QPA_PLATFORM=xcb xvfb-run -a bench/run-bench xcb $(bench_subject) $(bench_subject) $(BENCH_ARGS) || status=1; \
+	scripts/on-headless-weston bench/run-bench wayland $(bench_subject) $(bench_subject) $(BENCH_ARGS) || status=1; \
 	{ test -d $(bench_prefix) || scripts/make-wine-prefix $(bench_prefix); } && \
 	scripts/on-wine $(bench_prefix) xvfb-run -a sh -c 'evilwm -fn fixed >/dev/null 2>&1 & \
-		$(bench_run) windows $(WINDOWS_DIR)/bench/ostavel_bench.exe $(bench_subject) $(BENCH_ARGS)' || status=1; \
-	$(bench_run) browser $(WEB_DIR)/Ostavel$(EDITION) $(bench_subject) $(BENCH_ARGS) || status=1; \
+		bench/run-bench windows $(WINDOWS_DIR)/bench/ostavel_bench.exe $(bench_subject) $(BENCH_ARGS)' || status=1; \
+	bench/run-bench browser $(WEB_DIR)/Ostavel$(EDITION) $(bench_subject) $(BENCH_ARGS) || status=1; \
 	exit $$status
 
 format:

@@ -250,8 +250,8 @@ constexpr KeyAction keyAction(KeyPress key) {
 }
 
 // What a front end's window does for its form: shows a label's text, and has a screen reader
-// say something, politely, after what it is saying, each kind through an object of its own so
-// that one never replaces the other unheard.
+// say something, politely, after what it is saying; an announcement must never replace the
+// one before it unheard, however soon it follows.
 class Window : public Captions {
 public:
     enum class Announcement {

@@ -14,35 +14,40 @@ namespace {
 
 const Edition edition{{64, 64, 64}, "com.example.Test", "by Tovaine", "作者: Tovaine"};
 
-// A window that notes what it shows and what it has a screen reader say: "L3=17" for a caption,
-// "say TEXT" for a remark, "numbers TEXT" for a forecast's numbers.
+// The window as the recorder notes it, with what it has a screen reader say: "say TEXT" for a
+// remark, "numbers TEXT" for a forecast's numbers.
 struct RecordingWindow final : Window {
-    explicit RecordingWindow(VirtualClock& clock) : clock(clock) {}
+    explicit RecordingWindow(Recorder& recorder) : recorder(recorder) {}
     void setCaption(Label label, std::string_view text) override {
-        events.push_back({clock.now, ('L' + std::to_string(int(label)) + '=').append(text)});
-        captions[label] = text;
+        recorder.setCaption(label, text);
     }
     void announce(Announcement kind, std::string_view text) override {
-        events.push_back(
-            {clock.now, (kind == Announcement::Remark ? "say " : "numbers ") + std::string(text)});
+        recorder.events.push_back(
+            {recorder.clock.now,
+             (kind == Announcement::Remark ? "say " : "numbers ") + std::string(text)});
     }
-    VirtualClock& clock;
-    std::vector<Event> events;
-    std::map<Label, std::string> captions;
+    Recorder& recorder;
 };
 
+// The form on the virtual clock, made when first asked for.
 struct FormRig {
     VirtualClock clock;
     VirtualPump pump{clock};
     ScriptedRandom random;
-    Recorder beeper{clock};
-    RecordingWindow window{clock};
-    Form form{edition, window, {random, clock, pump, beeper}};
+    Recorder recorder{clock};  // captions, announcements and the beep
+    RecordingWindow window{recorder};
+    std::optional<Form> form;
 
+    Form& made() {
+        if (!form) {
+            form.emplace(edition, window, WindowServices{random, clock, pump, recorder});
+        }
+        return *form;
+    }
     QStringList said() const {  // what a screen reader was asked to say
         QStringList said;
-        for (const Event& e : window.events) {
-            if (!e.what.starts_with('L')) {
+        for (const Event& e : recorder.events) {
+            if (e.what.starts_with("say ") || e.what.starts_with("numbers ")) {
                 said << QString::fromStdString(e.what);
             }
         }
@@ -68,28 +73,24 @@ private slots:
                                                         {{Key::Other, false, false}, false, 0}};
         for (const auto& [key, taken, forecasts] : rows) {
             FormRig rig;
-            QCOMPARE(rig.form.key(Button::roto6, key), taken);
-            QCOMPARE(rig.beeper.beeps(), forecasts);
+            QCOMPARE(rig.made().key(Button::roto6, key), taken);
+            QCOMPARE(rig.recorder.beeps(), forecasts);
         }
     }
 
     // Why: the user must never see the headline or the message line empty, and the generator is
     // seeded once, after both are written, before any number is drawn.
     void startUpWritesBothTextsThenSeedsBeforeAnyDraw() {
-        VirtualClock clock;
-        VirtualPump pump{clock};
-        ScriptedRandom random;
-        Recorder beeper{clock};
-        RecordingWindow window{clock};
         std::vector<std::string> seenAtSeed;
-        random.onRandomize = [&] {
-            for (const Event& e : window.events) {
+        FormRig rig;
+        rig.random.onRandomize = [&] {
+            for (const Event& e : rig.recorder.events) {
                 seenAtSeed.push_back(e.what);
             }
         };
-        const Form form{edition, window, {random, clock, pump, beeper}};
+        rig.made();
         QCOMPARE(seenAtSeed, (std::vector<std::string>{"L8=Ostavel", "L7=by Tovaine"}));
-        QCOMPARE(random.next, std::size_t(0));
+        QCOMPARE(rig.random.next, std::size_t(0));
     }
 
     // Why: a blind player hears the forecast: the drawing-days line and each remark as it is
@@ -98,19 +99,19 @@ private slots:
     void aScreenReaderHearsEachRemarkThenTheNumbersOnce() {
         for (const Button button : {Button::roto6, Button::Numbers3}) {
             FormRig rig;
-            rig.form.press(button);
+            rig.made().press(button);
             const QStringList said = rig.said();
             const QString closing = said.value(said.size() - 2).mid(4);
             QStringList bubbles;
             for (int p = 1; p <= expectedGame(button).count; ++p) {
-                bubbles << QString::fromStdString(rig.window.captions[numberLabel(p)]);
+                bubbles << QString::fromStdString(rig.recorder.captions[numberLabel(p)]);
             }
             QVERIFY(said.size() == (button == Button::roto6 ? 5 : 4) &&
                     said.first() == (button == Button::roto6 ? "say 抽選は毎週木曜日"
                                                              : "say 抽選は毎週,月,水,金"));
             QVERIFY2(expected["closing"].toArray().contains(closing), qPrintable(closing));
             QCOMPARE(said.last(), "numbers " + bubbles.join(' '));
-            QVERIFY(rig.window.events.back().what.starts_with("numbers"));
+            QVERIFY(rig.recorder.events.back().what.starts_with("numbers"));
         }
     }
 
@@ -120,28 +121,27 @@ private slots:
     // The reels draw as ever, so the two runs meet the same numbers.
     void reducedMotionThinsTheSpinAndKeepsTheTimeline() {
         FormRig plain, reduced;
-        reduced.form.setReducedMotion(true);
-        plain.form.press(Button::roto6);
-        reduced.form.press(Button::roto6);
+        reduced.made().setReducedMotion(true);
+        plain.made().press(Button::roto6);
+        reduced.made().press(Button::roto6);
         const auto timed = [](const Event& e) { return std::pair(e.time, e.what); };
         std::set<std::pair<Timer, std::string>> shown;
-        std::ranges::transform(plain.window.events, std::inserter(shown, shown.end()), timed);
-        QVERIFY(std::ranges::all_of(reduced.window.events,
+        std::ranges::transform(plain.recorder.events, std::inserter(shown, shown.end()), timed);
+        QVERIFY(std::ranges::all_of(reduced.recorder.events,
                                     [&](const Event& e) { return shown.contains(timed(e)); }));
-        QVERIFY(reduced.window.events.size() * 4 < plain.window.events.size());
+        QVERIFY(reduced.recorder.events.size() * 4 < plain.recorder.events.size());
         QCOMPARE(reduced.said(), plain.said());
-        QCOMPARE(reduced.beeper.events.front().time, plain.beeper.events.front().time);
         for (int p = 1; p <= 6; ++p) {  // each bubble's changes until its number settles
             const std::string label = 'L' + std::to_string(p) + '=';
             std::vector<Event> changes;
-            for (const Event& e : reduced.window.events) {
+            for (const Event& e : reduced.recorder.events) {
                 if (e.what.starts_with(label) &&
                     (changes.empty() || e.what != changes.back().what)) {
                     changes.push_back(e);
                 }
             }
             const auto settled =
-                std::find_if(plain.window.events.rbegin(), plain.window.events.rend(),
+                std::find_if(plain.recorder.events.rbegin(), plain.recorder.events.rend(),
                              [&](const Event& e) { return e.what.starts_with(label); });
             QCOMPARE(timed(changes.back()), timed(*settled));
             for (std::size_t i = 1; i + 1 < changes.size(); ++i) {
