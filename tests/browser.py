@@ -33,10 +33,11 @@ class Server:
 
 
 def chromium(scale=1, size=(640, 480), phone=None, throttle_hidden=False, init_script=None,
-             arguments=()):
+             arguments=(), prefs=None):
     """A headless Chromium at device scale scale with a viewport of size CSS px, or a phone's
     viewport (width, height, scale). Chromedriver turns the throttling of hidden pages off;
-    throttle_hidden turns it back on. init_script runs in every page before its own."""
+    throttle_hidden turns it back on. init_script runs in every page before its own; prefs are
+    the profile's preferences."""
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
@@ -48,6 +49,8 @@ def chromium(scale=1, size=(640, 480), phone=None, throttle_hidden=False, init_s
         options.add_experimental_option("mobileEmulation", {
             "deviceMetrics": {"width": width, "height": height, "pixelRatio": ratio,
                               "touch": True}})
+    if prefs:
+        options.add_experimental_option("prefs", prefs)
     if throttle_hidden:
         options.add_experimental_option("excludeSwitches", ["disable-background-timer-throttling",
                                                             "disable-renderer-backgrounding",

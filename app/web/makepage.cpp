@@ -40,6 +40,14 @@ constexpr std::array<const WebFont*, 3> webFonts{&gothic, &gothicBold, &digits};
 // Of the buttons and of a label with no face of its own: the desktop's 9-point message font.
 constexpr int defaultPixelSize = 12;
 
+// Said in the window where the program cannot run: without scripts, and where it fails to
+// start (no WebAssembly, a file that does not load); page.js shows the second.
+constexpr std::string_view needsScripts =
+    "このページは JavaScript で動きます。ブラウザーの設定で JavaScript を有効にしてください。";
+constexpr std::string_view cannotStart =
+    "このブラウザーではプログラムを起動できませんでした。ページを読み込み直すか、"
+    "新しいブラウザーで開いてください。";
+
 const WebFont& webFont(const layout::Font& font) {
     if (font.fixedPitch) {
         return digits;
@@ -114,7 +122,11 @@ void writeStyle(std::ostream& css, const Edition& edition, layout::Pixels pictur
         << ".label{padding:0;overflow:hidden;white-space:nowrap;line-height:normal;"
         << "pointer-events:none}\n"
         << ".unseen{position:absolute;width:1px;height:1px;overflow:hidden;"
-        << "clip-path:inset(50%)}\n";
+        << "clip-path:inset(50%)}\n"
+        << ".notice{z-index:2;left:" << px(24) << ";top:" << px(112) << ";width:" << px(373)
+        << ";padding:" << px(8) << ";border:1px solid CanvasText;background:Canvas;"
+        << "color:CanvasText;" << fontRule({}) << "}\n"
+        << "button:disabled{opacity:.5}\n";
     for (const layout::Control& control : layout::controls) {
         const layout::Pixels place = layout::pixels(control.place);
         css << '#' << control.name << "{left:" << px(place.left) << ";top:" << px(place.top)
@@ -146,21 +158,23 @@ void writePage(std::ostream& html, const Edition& edition, std::string_view pict
              << ".woff2\" as=\"font\" type=\"font/woff2\" crossorigin>\n";
     }
     html << "<script src=\"ostavel.js\" defer></script>\n</head>\n<body>\n"
-         << "<main id=\"" << layout::windowName << "\">\n"
+         << "<main id=\"" << layout::windowName << "\" aria-busy=\"true\">\n"
          << "<img id=\"picture\" src=\"" << picture << ".png\" srcset=\"" << picture << ".png 1x,"
          << picture << "@2x.png 2x\" width=\"" << size.width << "\" height=\"" << size.height
          << "\" alt=\"\">\n";
+    // The buttons take no press until the program runs (page.js).
     for (const layout::Control& control : layout::controls) {
         if (control.kind == layout::Kind::Button) {
             html << "<button id=\"" << control.name << "\" data-button=\""
-                 << static_cast<int>(control.button) << '"'
-                 << (control.button == Button::miniroto ? " autofocus" : "") << '>'
-                 << escaped(control.text) << "</button>\n";
+                 << static_cast<int>(control.button) << "\" inert>" << escaped(control.text)
+                 << "</button>\n";
             continue;
         }
         html << "<div id=\"" << control.name << "\" class=\"label\">"
              << escaped(layout::openingText(control, edition)) << "</div>\n";
     }
+    html << "<noscript class=\"notice\">" << needsScripts << "</noscript>\n"
+         << "<p id=\"failed\" class=\"notice\" role=\"alert\" hidden>" << cannotStart << "</p>\n";
     // What the form announces, each in a paragraph of its own, read out in order (page.js).
     html << "</main>\n<div id=\"announcer\" class=\"unseen\" role=\"log\" aria-live=\"polite\">"
          << "</div>\n</body>\n</html>\n";
@@ -172,6 +186,7 @@ void writeGlyphs(const std::string& folder, const Edition& edition) {
     const auto add = [&](Label label, std::string_view text) {
         texts[&webFont(layout::controlOf(label).font)].emplace(text);
     };
+    texts[&webFont({})] = {std::string(needsScripts), std::string(cannotStart)};
     for (const layout::Control& control : layout::controls) {
         if (control.kind == layout::Kind::Button) {
             texts[&webFont({})].emplace(control.text);

@@ -46,6 +46,16 @@ var Ostavel = (() => {
     if (wake) wake();
   }
 
+  // The buttons, inert while the program loads, take presses once it runs; should it fail to
+  // start (no WebAssembly, a file that did not load), the window says so and they are disabled.
+  function started(ok) {
+    document.getElementById("Ostavel").removeAttribute("aria-busy");
+    document.getElementById("failed").hidden = ok;
+    const buttons = document.querySelectorAll("button[data-button]");
+    for (const button of buttons) [button.inert, button.disabled] = [false, !ok];
+    if (ok && document.activeElement === document.body) buttons[0].focus();
+  }
+
   function setUp() {
     for (let label = 1; label <= 9; ++label) labels[label] = document.getElementById("Label" + label);
     for (const kind of ["pointerdown", "keydown"]) addEventListener(kind, openAudio, true);
@@ -84,6 +94,7 @@ var Ostavel = (() => {
   }
 
   return {
+    started,
     setCaption(label, text) {
       labels[label].textContent = text;
     },
@@ -132,6 +143,5 @@ var Ostavel = (() => {
   };
 })();
 
-Module.onAbort = what => {
-  Ostavel.aborted = String(what);
-};
+Module.postRun = () => Ostavel.started(true);
+Module.onAbort = () => Ostavel.started(false);

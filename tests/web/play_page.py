@@ -5,8 +5,8 @@
 # and a new version replacing the one kept for offline play. Leaves a screenshot of the window
 # in the current folder.
 #
-# usage: python3 -m tests.web.play_page PAGE MODE    (PAGE: the edition's folder; MODE: 1x, 2x, phone, hidden or
-# update)
+# usage: python3 -m tests.web.play_page PAGE MODE    (PAGE: the edition's folder; MODE: 1x, 2x, phone, hidden,
+# update or failures)
 #
 # What the page must show is what tests/expected.json says the window shows.
 import shutil
@@ -60,14 +60,19 @@ def js(driver, script, *arguments):
     return driver.execute_script("return " + script, *arguments)
 
 
+FAILED = "!document.getElementById('failed').hidden"
+
+
 def load(driver, url):
     driver.get(url)
-    wait_until(lambda: js(driver, "window.Ostavel && Module.calledRun"), "the program to start")
+    wait_until(lambda: js(driver, "!document.getElementById('Ostavel').hasAttribute('aria-busy')"),
+               "the program to start")
+    check(not js(driver, FAILED), "the page says the program failed to start")
 
 
 # The window and its controls where the table puts them, scaled as a whole by scale.
 def check_places(driver, scale=1.0):
-    boxes = js(driver, """[...document.querySelectorAll("main, main > *")].map(e => {
+    boxes = js(driver, """[...document.querySelectorAll("main, main > :not(.notice)")].map(e => {
         const r = e.getBoundingClientRect(), o = e.id == "Ostavel" ? r : e.parentElement.getBoundingClientRect();
         return [e.id == "Ostavel" ? "window" : e.id, r.left - o.left, r.top - o.top, r.width, r.height]; })""")
     for name, *box in boxes:
@@ -192,9 +197,37 @@ def check_nesting(driver):
     reset(driver)
     driver.find_element(By.ID, "Numbers3").click()
     driver.execute_script("for (let i = 0; i < 70; ++i) document.getElementById('Numbers3').click()")
-    wait_until(lambda: js(driver, "__beeps.length >= 2 || Ostavel.aborted"), "two nested forecasts to end", 20)
-    nested, aborted = js(driver, "[__writes.filter(w => w[1] == 'Label8').length, Ostavel.aborted]")
-    check(not aborted and nested == 64, f"{nested} forecasts nested, not 64; aborted: {aborted}")
+    wait_until(lambda: js(driver, "__beeps.length >= 2 || " + FAILED), "two nested forecasts to end", 20)
+    nested, failed = js(driver, f"[__writes.filter(w => w[1] == 'Label8').length, {FAILED}]")
+    check(not failed and nested == 64, f"{nested} forecasts nested, not 64; the program failed: {failed}")
+
+
+# Where the program cannot run, the window says why in Japanese and its buttons take no press,
+# looking disabled once it is known: without scripts, with its file missing, without WebAssembly.
+def check_failures(driver, url, folder):
+    shown = "[...document.querySelectorAll('.notice')].filter(e => e.checkVisibility()).map(e => e.textContent)"
+    notice = lambda: js(driver, shown)  # noqa: E731
+    buttons = lambda: driver.find_elements(By.CSS_SELECTOR, "button")  # noqa: E731
+    scriptless = chromium(prefs={"profile.managed_default_content_settings.javascript": 2})
+    scriptless.get(url)
+    said, inert = js(scriptless, f"[{shown}, [...document.querySelectorAll('button')].every(b => b.inert)]")
+    check(said == ["このページは JavaScript で動きます。ブラウザーの設定で JavaScript を有効にしてください。"] and inert,
+          f"without scripts: {said}, the buttons inert: {inert}")
+    scriptless.quit()
+    def fails(case, script=""):
+        added = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+        driver.get(url)
+        wait_until(lambda: js(driver, FAILED), f"{case}: the page to say so")
+        check(notice() == ["このブラウザーではプログラムを起動できませんでした。ページを読み込み直すか、新しいブラウザーで開いてください。"]
+              and not any(b.is_enabled() for b in buttons())
+              and js(driver, "getComputedStyle(document.getElementById('roto6')).opacity") == "0.5",
+              f"{case}: {notice()}, buttons enabled: {[b.is_enabled() for b in buttons()]}")
+        driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", added)
+    wasm = folder / "ostavel.wasm"
+    kept = wasm.rename(folder / "kept.wasm")
+    fails("the program's file missing")
+    kept.rename(wasm)
+    fails("no WebAssembly", "delete window.WebAssembly")
 
 
 # With the server stopped, the page reloads from its service worker and plays.
@@ -253,7 +286,10 @@ def main():
     driver = chromium(scale=scale, phone=(360, 640, 3) if mode == "phone" else None,
                       throttle_hidden=mode == "hidden", init_script=RECORDER)
     try:
-        load(driver, server.url)
+        if mode == "failures":  # with no service worker yet to keep the page
+            check_failures(driver, server.url, folder)
+        else:
+            load(driver, server.url)
         if mode == "update":
             check_update(driver, server, folder)
         elif mode == "phone":
@@ -267,7 +303,7 @@ def main():
             driver.save_screenshot(f"{page.name}-phone.png")
         elif mode == "hidden":
             check_hidden(driver)
-        else:
+        elif mode != "failures":
             check_places(driver)
             check_start(driver, page.name)
             if mode == "2x":  # at 1x the first forecast is the longest, Loto 6's
