@@ -5,12 +5,15 @@
 #include <functional>
 #include <vector>
 
+using GSettings = struct _GSettings;
+
 namespace ostavel {
 
-// Settings of the desktop that the program follows, as the desktop's settings portal gives
-// them: each read in the background at start and applied again whenever the user changes it
-// while the program runs. Without a portal nothing is applied, and the program keeps its
-// defaults.
+// Settings of the desktop that the program follows: each read in the background at start and
+// applied again whenever the user changes it while the program runs. They come from the
+// desktop's settings portal, which every desktop that keeps them offers a sandboxed program
+// too, or, where no portal answers, from GSettings itself. Where neither has a setting, the
+// program keeps its default.
 class DesktopSettings final : public QObject {
     Q_OBJECT
 
@@ -22,6 +25,9 @@ public:
     };
 
     explicit DesktopSettings(std::vector<Setting> settings, QObject* parent = nullptr);
+    ~DesktopSettings() override;
+    DesktopSettings(const DesktopSettings&) = delete;
+    DesktopSettings& operator=(const DesktopSettings&) = delete;
 
 private slots:
     // The portal's SettingChanged signal: the setting's group, its key and its new value.
@@ -29,8 +35,11 @@ private slots:
 
 private:
     void apply(const QString& group, const QString& key, QVariant value);
+    void followGSettings(const Setting& setting);
+    static void changedInGSettings(GSettings* settings, const char* key, void* self);
 
     std::vector<Setting> settings_;
+    std::vector<GSettings*> gsettings_;  // owned
 };
 
 }  // namespace ostavel

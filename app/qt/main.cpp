@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
+#include <cstring>  // GNU basename, which leaves its argument alone
 
 #include "app/qt/ostavelwindow.h"
 #include "app/qt/qtservices.h"
@@ -13,12 +13,10 @@ int main(int argc, char* argv[]) {
     // Wayland must be there, or the toolkit would abort with advice that does not apply.
     const auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
     if (!set("QT_QPA_PLATFORM") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
-        const std::string_view path = argc > 0 ? argv[0] : "Ostavel";
-        const std::string_view name = path.substr(path.rfind('/') + 1);
         std::fprintf(stderr,
-                     "%.*s needs a graphical session (X11 or Wayland), and neither DISPLAY nor "
+                     "%s needs a graphical session (X11 or Wayland), and neither DISPLAY nor "
                      "WAYLAND_DISPLAY is set.\n",
-                     static_cast<int>(name.size()), name.data());
+                     argc > 0 ? basename(argv[0]) : "Ostavel");
         return 1;
     }
     QApplication application(argc, argv);

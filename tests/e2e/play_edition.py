@@ -184,8 +184,18 @@ try:
         os.environ["SWAYSOCK"] = wait_until(lambda: found("sway-ipc.*.sock"), "no sway")[0]
         os.environ["WAYLAND_DISPLAY"] = Path(wait_until(lambda: found("wayland-?"), "no sway")[0]).name
     # Quiet, a GNOME desktop, whose settings portal the bus starts for the program and which
-    # tells it the event-sounds switch, turned off there as a user turns it.
-    bus = start("dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address",
+    # tells it the event-sounds switch, turned off there as a user turns it. On X no portal
+    # runs at all: there the program follows GSettings itself.
+    bus_config = ["--session"]
+    if platform == "x11":
+        (work / "services").mkdir()
+        for service in Path("/usr/share/dbus-1/services").glob("*.service"):
+            if ".portal." not in service.name:
+                (work / "services" / service.name).symlink_to(service)
+        (work / "bus.conf").write_text(Path("/usr/share/dbus-1/session.conf").read_text().replace(
+            "<standard_session_servicedirs />", f"<servicedir>{work}/services</servicedir>"))
+        bus_config = [f"--config-file={work}/bus.conf"]
+    bus = start("dbus-daemon", *bus_config, "--nofork", "--nopidfile", "--print-address",
                 f"--address=unix:dir={work}/runtime", stdout=subprocess.PIPE,
                 env=dict(os.environ, XDG_CURRENT_DESKTOP="GNOME" if quiet else ""))
     os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
@@ -300,11 +310,14 @@ try:
     if read("beeps").count(beep) != (0 if quiet else 1):
         fail(f"{read('beeps').count(beep)} beeps in one forecast{' without sounds' * quiet}")
     # --- Event sounds switched on while the program runs: the next forecast beeps. Animations
-    # switched off: Loto 6, long after, spins no faster than three changes a second.
+    # switched off, through the portal or in GSettings alone: Loto 6, long after, spins no
+    # faster than three changes a second.
+    if quiet or platform == "x11":
+        subprocess.run(animations + ["false"], check=True)
+        still = True
     if quiet:
         subprocess.run(event_sounds + ["true"], check=True)
-        subprocess.run(animations + ["false"], check=True)
-        quiet, still = False, True
+        quiet = False
         play("Numbers3")
 
     # --- Loto 6, heard through Orca; on Windows, every game.
