@@ -35,17 +35,21 @@ void Form::frame(Label label, std::string_view text) {
     const auto position = static_cast<std::size_t>(label) - 1;
     const bool tooSoon = clock_.GetTimer() - changed_[position] < reducedFramePeriod;
     if (!(reducedMotion_ && tooSoon && text != shown_[position])) {
-        show(label, text);
+        show(label, text, !text.empty());  // a bubble left blank is not spinning
     }
 }
 
-void Form::show(Label label, std::string_view text) {
+void Form::show(Label label, std::string_view text, bool spinning) {
     const auto position = static_cast<std::size_t>(label) - 1;
     if (position < positionCount && text != shown_[position]) {
         shown_[position] = text;
         changed_[position] = clock_.GetTimer();
     }
-    window_.setCaption(label, text);
+    if (spinning) {
+        window_.showFrame(label, text);
+    } else {
+        window_.setCaption(label, text);
+    }
 }
 
 bool Form::key(Button focused, KeyPress key) {

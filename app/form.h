@@ -259,6 +259,8 @@ public:
         Numbers,  // a forecast's numbers, once they all stand
     };
     virtual void announce(Announcement kind, std::string_view text) = 0;
+    // A spin frame: shown as any text is, but passing, and nothing a screen reader need follow.
+    virtual void showFrame(Label label, std::string_view text) { setCaption(label, text); }
 };
 
 // The form: what the window does, whichever toolkit draws it. Made once the controls exist
@@ -296,7 +298,7 @@ private:
     void Beep() override;
     // A spin frame's write, which reduced motion may leave out.
     void frame(Label label, std::string_view text);
-    void show(Label label, std::string_view text);
+    void show(Label label, std::string_view text, bool spinning = false);
 
     struct Frames final : Captions {
         explicit Frames(Form& form) : form(form) {}

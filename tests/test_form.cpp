@@ -15,12 +15,20 @@ namespace {
 const Edition edition{{64, 64, 64}, "com.example.Test", "by Tovaine", "作者: Tovaine"};
 
 // The window as the recorder notes it, with what it has a screen reader say: "say TEXT" for a
-// remark, "numbers TEXT" for a forecast's numbers.
+// remark, "numbers TEXT" for a forecast's numbers; and which labels show a passing spin frame.
 struct RecordingWindow final : Window {
     explicit RecordingWindow(Recorder& recorder) : recorder(recorder) {}
     void setCaption(Label label, std::string_view text) override {
         recorder.setCaption(label, text);
+        spinning.erase(label);
     }
+    void showFrame(Label label, std::string_view text) override {
+        recorder.setCaption(label, text);
+        spinning.insert(label);
+        ++frames;
+    }
+    std::set<Label> spinning;
+    int frames = 0;
     void announce(Announcement kind, std::string_view text) override {
         recorder.events.push_back(
             {recorder.clock.now,
@@ -95,7 +103,9 @@ private slots:
 
     // Why: a blind player hears the forecast: the drawing-days line and each remark as it is
     // shown, then, at the closing remark and after it, the numbers once, as they stand in the
-    // bubbles, in the order drawn; never a spin frame, and nothing before the press.
+    // bubbles, in the order drawn; never a spin frame, and nothing before the press. The spin
+    // reaches the window as passing frames, which a page keeps from screen readers, and every
+    // number as it stands as a text of its own.
     void aScreenReaderHearsEachRemarkThenTheNumbersOnce() {
         for (const Button button : {Button::roto6, Button::Numbers3}) {
             FormRig rig;
@@ -112,6 +122,7 @@ private slots:
             QVERIFY2(expected["closing"].toArray().contains(closing), qPrintable(closing));
             QCOMPARE(said.last(), "numbers " + bubbles.join(' '));
             QVERIFY(rig.recorder.events.back().what.starts_with("numbers"));
+            QVERIFY(rig.window.frames > 50 && rig.window.spinning.empty());
         }
     }
 
