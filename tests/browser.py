@@ -6,7 +6,6 @@ import re
 import signal
 import subprocess
 import sys
-import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -33,14 +32,14 @@ class Server:
 
 
 def chromium(scale=1, size=(640, 480), phone=None, throttle_hidden=False, init_script=None,
-             arguments=(), prefs=None):
+             arguments=(), prefs=None, headless=True):
     """A headless Chromium at device scale scale with a viewport of size CSS px, or a phone's
     viewport (width, height, scale). Chromedriver turns the throttling of hidden pages off;
     throttle_hidden turns it back on. init_script runs in every page before its own; prefs are
-    the profile's preferences."""
+    the profile's preferences. Not headless, it shows on the display the environment names."""
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
-    for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+    for argument in ["--headless=new" if headless else "--no-first-run", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
                      f"--force-device-scale-factor={scale}", "--lang=ja",
                      f"--window-size={size[0] * scale},{size[1] * scale}", *arguments]:
         options.add_argument(argument)
@@ -61,12 +60,3 @@ def chromium(scale=1, size=(640, 480), phone=None, throttle_hidden=False, init_s
     return driver
 
 
-def wait_until(condition, what, seconds=10.0, step=0.02):
-    deadline = time.monotonic() + seconds
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"{what}: not within {seconds:.0f} s")
-        time.sleep(step)

@@ -33,3 +33,16 @@ def rgb(image, x, y, length=1):
     """The RGB bytes of length pixels from (x, y) of a picture that pixels() read."""
     i = 3 * (image[0] * y + x)
     return image[1][i:i + 3 * length]
+
+
+def wrong_hearing(game, said, numbers, closing):
+    """Why what a screen reader said from a press of game on is not what a player must hear of
+    its forecast, or None: the drawing-days line and each waiting remark as it was shown (a
+    screen reader may say one twice), the closing remark once, then the numbers once, as one
+    utterance; never a spin frame."""
+    days = GAMES[game]["days"]
+    spoken = said[said.index(days):] if days in said else said
+    remarks = [t for t in spoken if t != numbers]
+    if (spoken.count(numbers) != 1 or spoken[-1] != numbers or remarks[:1] != [days]
+            or remarks[-1] != closing or not set(remarks[1:-1]) <= {days, *EXPECTED["waiting"]}):
+        return f"said {spoken} of {game}"

@@ -9,6 +9,7 @@ var Ostavel = (() => {
   const presses = [];  // the buttons pressed and not yet taken, by their number
   let wake = null;  // ends the pending wait
   let audio = null, tones = 0;  // tones still sounding
+  let announced = -Infinity;  // when the last announcement is added to the log
 
   // Each wait's time-out is set twice: on the page's own timer, the more punctual, and on a
   // Web Worker's, which goes on on time in a hidden tab, where the page's fire about once a
@@ -95,8 +96,11 @@ var Ostavel = (() => {
 
   return {
     started,
-    setCaption(label, text) {
+    // A spin frame is passing: its bubble is hidden from screen readers until a number stands.
+    setCaption(label, text, spinning) {
       labels[label].textContent = text;
+      if (spinning) labels[label].setAttribute("aria-hidden", "true");
+      else labels[label].removeAttribute("aria-hidden");
     },
     takePress() {
       return presses.length ? presses.shift() : -1;
@@ -118,12 +122,16 @@ var Ostavel = (() => {
       });
     },
     // A polite log: each announcement a paragraph added after the last, so that a screen reader
-    // reads them in turn; only the last few are kept.
+    // reads them in turn; only the last few are kept. Two made in one instant, a closing remark
+    // and the numbers, are added a moment apart, or a screen reader may hear them either way round.
     announce(text) {
-      const log = document.getElementById("announcer"), said = document.createElement("p");
-      said.textContent = text;
-      log.append(said);
-      while (log.childElementCount > 4) log.firstElementChild.remove();
+      const at = announced = Math.max(performance.now(), announced + 500);
+      setTimeout(() => {
+        const log = document.getElementById("announcer"), said = document.createElement("p");
+        said.textContent = text;
+        log.append(said);
+        while (log.childElementCount > 4) log.firstElementChild.remove();
+      }, at - performance.now());
     },
     beep() {
       if (!audio) return;

@@ -7,8 +7,8 @@
 // The page's side of these calls is the object Ostavel of page.js.
 
 // clang-format off
-EM_JS(void, ostavel_set_caption, (int label, const char* text), {
-    Ostavel.setCaption(label, UTF8ToString(text));
+EM_JS(void, ostavel_set_caption, (int label, const char* text, bool spinning), {
+    Ostavel.setCaption(label, UTF8ToString(text), spinning);
 });
 EM_JS(void, ostavel_announce, (const char* text), {
     Ostavel.announce(UTF8ToString(text));
@@ -30,7 +30,12 @@ namespace ostavel::web {
 
 void PageWindow::setCaption(Label label, std::string_view text) {
     const std::string terminated(text);
-    ostavel_set_caption(static_cast<int>(label), terminated.c_str());
+    ostavel_set_caption(static_cast<int>(label), terminated.c_str(), false);
+}
+
+void PageWindow::showFrame(Label label, std::string_view text) {
+    const std::string terminated(text);
+    ostavel_set_caption(static_cast<int>(label), terminated.c_str(), true);
 }
 
 void PageWindow::announce(Announcement /*kind*/, std::string_view text) {

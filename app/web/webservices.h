@@ -9,10 +9,12 @@
 namespace ostavel::web {
 
 // The text of the label elements, which the page names after their labels, and the page's
-// log of announcements, which a screen reader reads out in order.
+// log of announcements, which a screen reader reads out in order. A spinning bubble is kept
+// from screen readers, whose events it would flood, sixty changes a second.
 class PageWindow final : public Window {
 public:
     void setCaption(Label label, std::string_view text) override;
+    void showFrame(Label label, std::string_view text) override;
     void announce(Announcement kind, std::string_view text) override;
 };
 

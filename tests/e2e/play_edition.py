@@ -12,12 +12,14 @@
 #   the folder of the rendered pictures; for Windows the probe, and WINEPREFIX a prefix of the
 #   run's own. wayland-quiet: on a GNOME desktop with its event sounds switched off, so no
 #   forecast beeps, until the switch is turned on while the program runs.
-import contextlib, ctypes, glob, itertools, os, re, shutil, signal, subprocess, sys, tempfile, time
+import glob, itertools, os, re, shutil, subprocess, sys, tempfile, time
 from pathlib import Path
 
 from Xlib import X, display, protocol
 
-from tests.expected import CLOSING, EDITIONS, EXPECTED, FIRST_TEXTS, GAMES, pixels, rgb, wrong_numbers
+from tests import session
+from tests.session import start
+from tests.expected import CLOSING, EDITIONS, EXPECTED, FIRST_TEXTS, GAMES, pixels, rgb, wrong_hearing, wrong_numbers
 
 program, platform, assets, *probe = sys.argv[1:]
 here = Path(__file__).resolve().parent
@@ -45,20 +47,13 @@ on_x = on_wine or platform == "x11"
 quiet = platform == "wayland-quiet"
 scale = int(platform[4:]) // 96 if on_wine else 1
 picture_png = f"{assets}/{edition['picture']}{'@2x' * (scale == 2)}.png"
-scratch = tempfile.TemporaryDirectory(prefix="ostavel-e2e-")
-work = Path(scratch.name)
-(work / "runtime").mkdir(0o700)
+work = session.begin("ostavel-e2e-")
 stderr = open(work / "stderr", "w")
-for name in ("DISPLAY", "WAYLAND_DISPLAY", "LANGUAGE", "AT_SPI_BUS_ADDRESS"):
-    os.environ.pop(name, None)
-# The servers, the program and this driver find only the run's own. Text is drawn without
-# antialiasing, so that each of its pixels has the text colour itself.
-os.environ.update(HOME=str(work), XDG_RUNTIME_DIR=f"{work}/runtime", LC_ALL="C.UTF-8",
-                  FONTCONFIG_FILE=f"{work}/fonts")
+# Text is drawn without antialiasing, so that each of its pixels has the text colour itself.
+os.environ["FONTCONFIG_FILE"] = f"{work}/fonts"
 (work / "fonts").write_text(
     '<fontconfig><include>/etc/fonts/fonts.conf</include><match target="font"><edit '
     'name="antialias" mode="assign"><bool>false</bool></edit></match></fontconfig>')
-
 
 
 def read(name):
@@ -70,21 +65,15 @@ def fail(message):
 
 
 def wait_until(condition, what, seconds=10):
-    deadline = time.monotonic() + seconds
-    while not (result := condition()):
-        if time.monotonic() > deadline:
-            fail(what)
-        time.sleep(0.02)
-    return result
+    try:
+        return session.wait_until(condition, what, seconds)
+    except AssertionError:
+        fail(what)
 
 
 def processor():  # seconds the program has run on a processor
     stat = Path(f"/proc/{app.pid}/stat").read_text().rsplit(")", 1)[1].split()
     return (int(stat[11]) + int(stat[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def start(*command, stdout=subprocess.DEVNULL, **options):
-    return subprocess.Popen(command, stdout=stdout, stderr=subprocess.DEVNULL, **options)
 
 
 class AccessibleWindow:
@@ -166,13 +155,9 @@ def check_screen():
         fail(f"the button ミニロト shows {len(glyphs)} different glyphs, not ミ, ニ, ロ and ト")
 
 
-os.setpgid(0, 0)  # every process of the run is in this group and ends with it;
-ctypes.CDLL(None).prctl(36, 1)  # PR_SET_CHILD_SUBREAPER: their orphans are reaped here
 try:
     if on_x:
-        xvfb = start("Xvfb", "-displayfd", "1", "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                     stdout=subprocess.PIPE)
-        os.environ["DISPLAY"] = ":" + (xvfb.stdout.readline().decode().strip() or fail("no Xvfb"))
+        os.environ["DISPLAY"] = session.x_server()
         if on_wine:  # Wine waits for a window manager to take a closed window off the screen
             start("evilwm", "-fn", "fixed")
     else:
@@ -186,44 +171,13 @@ try:
     # Quiet, a GNOME desktop, whose settings portal the bus starts for the program and which
     # tells it the event-sounds switch, turned off there as a user turns it. On X no portal
     # runs at all: there the program follows GSettings itself.
-    bus_config = ["--session"]
-    if platform == "x11":
-        (work / "services").mkdir()
-        for service in Path("/usr/share/dbus-1/services").glob("*.service"):
-            if ".portal." not in service.name:
-                (work / "services" / service.name).symlink_to(service)
-        (work / "bus.conf").write_text(Path("/usr/share/dbus-1/session.conf").read_text().replace(
-            "<standard_session_servicedirs />", f"<servicedir>{work}/services</servicedir>"))
-        bus_config = [f"--config-file={work}/bus.conf"]
-    bus = start("dbus-daemon", *bus_config, "--nofork", "--nopidfile", "--print-address",
-                f"--address=unix:dir={work}/runtime", stdout=subprocess.PIPE,
-                env=dict(os.environ, XDG_CURRENT_DESKTOP="GNOME" if quiet else ""))
-    os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
+    session.session_bus(work, "GNOME" if quiet else "", portal=platform != "x11")
     event_sounds = ["gsettings", "set", "org.gnome.desktop.sound", "event-sounds"]
     animations = ["gsettings", "set", "org.gnome.desktop.interface", "enable-animations"]
     if quiet:
         subprocess.run(event_sounds + ["false"], check=True)
-    if not on_wine:
-        start("/usr/libexec/at-spi-bus-launcher", "--launch-immediately")
-        # A blind player's desktop: Orca, speaking through speech-dispatcher, whose log keeps
-        # every text it is asked to say, with a voice that takes its time and makes no sound.
-        (work / "speech/modules").mkdir(parents=True)
-        (work / "speech/speechd.conf").write_text('AddModule "quiet" "sd_generic" "quiet.conf"\n'
-                                                  'DefaultModule quiet\nAudioOutputMethod "libao"\n')
-        (work / "speech/modules/quiet.conf").write_text(
-            'GenericExecuteSynth "sleep 0.3"\nAddVoice "ja" "MALE1" "ja"\n')
-        (work / ".libao").write_text("default_driver=null\n")
-        subprocess.run(["speech-dispatcher", "-d", "-t", "0", "-l", "5", "-L", f"{work}/speech",
-                        "-C", f"{work}/speech", "-P", f"{work}/speech/pid"], check=True,
-                       stderr=subprocess.DEVNULL)
-        # Orca keeps its keys in an X server, as a Wayland desktop's own X server serves it.
-        xserver = os.environ.get("DISPLAY") or ":" + start(
-            "Xvfb", "-displayfd", "1", "-nolisten", "tcp", stdout=subprocess.PIPE
-        ).stdout.readline().decode().strip()
-        start("orca", "--replace", env=dict(os.environ, DISPLAY=xserver))
-        said = lambda: [re.sub(r"<[^>]*>", "", m).strip(" .") for m in re.findall(  # noqa: E731
-            r"Queueing message \|(.*?)\| with priority", read("speech/speech-dispatcher.log"))]
-        wait_until(lambda: said(), "Orca said nothing as it started", 20)
+    if not on_wine:  # a blind player's desktop
+        said = session.screen_reader(work)
     # The beeps: on X the XKB bell notifications (Wine rings the X bell for MessageBeep), on
     # Wayland the new playback streams.
     beeps = open(work / "beeps", "w")
@@ -296,11 +250,8 @@ try:
         numbers = " ".join(text(n) for n in range(1, GAMES[game]["count"] + 1))
         heard = lambda: [t.removeprefix("notification ") for t in said()[before:]]  # noqa: E731
         wait_until(lambda: numbers in heard(), f"Orca did not say the numbers of {game}: {heard()}", 30)
-        spoken = heard()[heard().index(GAMES[game]["days"]):] if GAMES[game]["days"] in heard() else heard()
-        remarks = [t for t in spoken if t != numbers]
-        if spoken.count(numbers) != 1 or spoken[-1] != numbers or remarks[:1] != [GAMES[game]["days"]] \
-                or remarks[-1] != text(7) or not set(remarks[1:-1]) <= set(EXPECTED["waiting"]):
-            fail(f"Orca said {spoken} of {game}")
+        if wrong := wrong_hearing(game, heard(), numbers, text(7)):
+            fail(f"Orca {wrong}")
 
     # --- Numbers3 on the real clock, heard through Orca on Linux, then the screen as it shows
     # its digits.
@@ -353,10 +304,4 @@ try:
     if app.returncode != 0 or read("stderr"):
         fail(f"the program exited with status {app.returncode} or printed warnings")
 finally:
-    with contextlib.suppress(OSError, ValueError):  # a daemon, in a session of its own
-        os.kill(int(read("speech/pid")), signal.SIGTERM)
-    signal.signal(signal.SIGTERM, signal.SIG_IGN)
-    os.killpg(0, signal.SIGTERM)
-    with contextlib.suppress(ChildProcessError):
-        while True:
-            os.wait()
+    session.end(work)

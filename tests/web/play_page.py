@@ -6,17 +6,21 @@
 # in the current folder.
 #
 # usage: python3 -m tests.web.play_page PAGE MODE    (PAGE: the edition's folder; MODE: 1x, 2x, phone, hidden,
-# update or failures)
+# update, failures or heard)
 #
 # What the page must show is what tests/expected.json says the window shows.
+import os
 import shutil
+import subprocess
 import tempfile
 import sys
 import time
 from pathlib import Path
 
-from tests.browser import Server, chromium, wait_until
-from tests.expected import CLOSING, CONTROLS, EDITIONS, EXPECTED, FIRST_TEXTS, GAMES, pixels, rgb, wrong_numbers
+from tests.browser import Server, chromium
+from tests import session
+from tests.session import wait_until
+from tests.expected import CLOSING, CONTROLS, EDITIONS, EXPECTED, FIRST_TEXTS, GAMES, pixels, rgb, wrong_hearing, wrong_numbers
 from fontTools.ttLib import TTFont  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
@@ -102,7 +106,13 @@ def check_start(driver, edition):
 # throttling of hidden pages.
 def warm_up(driver):
     driver.execute_script("document.getElementById('Numbers3').click()")
-    time.sleep(3)
+    numbers_said(driver, "the first forecast")
+
+
+# Waits for a forecast's numbers, which alone start with a digit, to be said.
+def numbers_said(driver, what):
+    said = "__writes.filter(w => w[1] == 'said').at(-1)"
+    wait_until(lambda: js(driver, f"/^[0-9]/.test({said}?.[2])"), f"{what}: its numbers to be said", 15)
 
 
 def reset(driver):
@@ -118,7 +128,7 @@ def play(driver, button, press=None, less_motion=False):
     reset(driver)
     (press or driver.find_element(By.ID, button).click)()
     wait_until(lambda: js(driver, "__beeps.length"), f"{button}'s beep", reveals[-1] * 1.1 + 5)
-    time.sleep(0.3)
+    numbers_said(driver, button)
     writes, presses, beeps = js(driver, "[__writes, __presses, __beeps]")
     last = {label: (t, text) for t, label, text in writes}
     of = lambda wanted: [text for _, label, text in writes if label == wanted]  # noqa: E731
@@ -230,6 +240,44 @@ def check_failures(driver, url, folder):
     fails("no WebAssembly", "delete window.WebAssembly")
 
 
+# Heard through Orca, with the page in Chromium on the screen of a desktop session of the
+# test's own: a Numbers 3 and a Loto 6 forecast, each pressed from the keyboard.
+def check_heard(url):
+    work = session.begin("ostavel-heard-")
+    try:
+        os.environ["DISPLAY"] = session.x_server()
+        session.session_bus(work)
+        said = session.screen_reader(work)
+
+        def quiet():  # nothing new said for a second
+            count = len(said())
+            time.sleep(1)
+            return len(said()) == count
+        driver = chromium(headless=False, arguments=["--force-renderer-accessibility"])
+        load(driver, url)
+        text = lambda label: js(driver, f"document.getElementById('Label{label}').textContent")  # noqa: E731
+        # Keys from the X keyboard, as Orca hears them too.
+        subprocess.run("xdotool windowfocus --sync $(xdotool search --onlyvisible --class chromium | tail -1)",
+                       shell=True, check=True)
+        wait_until(quiet, "Orca to have read the page", 30)  # from the top, as it loaded
+        for game, keys in (("Numbers3", ["Tab", "Tab"]), ("roto6", ["shift+Tab"])):
+            subprocess.run(["xdotool", "key", "--delay", "300", *keys], check=True)
+            wait_until(quiet, "Orca to have said where the focus is", 30)
+            focus = js(driver, "document.activeElement.id")
+            check(focus == game, f"the keys took the focus to {focus}, not {game}")
+            before = len(said())
+            subprocess.run(["xdotool", "key", "Return"], check=True)
+            wait_until(lambda: text(8) == GAMES[game]["headline"] and text(7) in CLOSING,
+                       f"{game} to end; Orca said {said()[before:]}", 20)
+            numbers = " ".join(text(n) for n in range(1, GAMES[game]["count"] + 1))
+            wait_until(lambda: numbers in said()[before:], f"Orca to say the numbers of {game}: {said()[before:]}", 30)
+            time.sleep(1)  # for anything said after them
+            check(not (wrong := wrong_hearing(game, said()[before:], numbers, text(7))), f"Orca {wrong}")
+        driver.quit()
+    finally:
+        session.end(work)
+
+
 # With the server stopped, the page reloads from its service worker and plays.
 def check_offline(driver, server):
     wait_until(lambda: js(driver, "!!navigator.serviceWorker.controller"), "the service worker")
@@ -283,11 +331,15 @@ def main():
     folder = shutil.copytree(page, Path(copy.name) / page.name)
     server = Server(folder)
     scale = 2 if mode == "2x" else 1
-    driver = chromium(scale=scale, phone=(360, 640, 3) if mode == "phone" else None,
-                      throttle_hidden=mode == "hidden", init_script=RECORDER)
+    # Heard, on a screen of the test's own, in a browser of its own.
+    driver = None if mode == "heard" else chromium(
+        scale=scale, phone=(360, 640, 3) if mode == "phone" else None,
+        throttle_hidden=mode == "hidden", init_script=RECORDER)
     try:
         if mode == "failures":  # with no service worker yet to keep the page
             check_failures(driver, server.url, folder)
+        elif mode == "heard":
+            check_heard(server.url)
         else:
             load(driver, server.url)
         if mode == "update":
@@ -303,7 +355,7 @@ def main():
             driver.save_screenshot(f"{page.name}-phone.png")
         elif mode == "hidden":
             check_hidden(driver)
-        elif mode != "failures":
+        elif mode not in ("failures", "heard"):
             check_places(driver)
             check_start(driver, page.name)
             if mode == "2x":  # at 1x the first forecast is the longest, Loto 6's
@@ -324,7 +376,8 @@ def main():
             load(driver, driver.current_url)  # for the focus as at start
             check_keyboard(driver)
     finally:
-        driver.quit()
+        if driver:
+            driver.quit()
         server.stop()
     print(f"{page.name} {mode}: {len(failures)} failed" if failures else f"{page.name} {mode}: passed")
     return 1 if failures else 0
