@@ -8,10 +8,8 @@ namespace ostavel::win32 {
 
 namespace {
 
-#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
-constexpr DWORD CREATE_WAITABLE_TIMER_HIGH_RESOLUTION = 0x00000002;
-#endif
-constexpr BOOL manualReset = TRUE;
+// CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, of Windows 10 1803 and later, which MinGW's headers lack.
+constexpr DWORD highResolution = 0x00000002;
 
 }  // namespace
 
@@ -28,14 +26,13 @@ std::wstring widen(std::string_view text) {
 }
 
 MessagePump::MessagePump() {
-    timer_.reset(CreateWaitableTimerExW(
-        nullptr, nullptr,
-        CREATE_WAITABLE_TIMER_MANUAL_RESET | CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
-        TIMER_ALL_ACCESS));
+    constexpr DWORD manualReset = CREATE_WAITABLE_TIMER_MANUAL_RESET;
+    timer_.reset(
+        CreateWaitableTimerExW(nullptr, nullptr, manualReset | highResolution, TIMER_ALL_ACCESS));
     if (!timer_) {
         // Before Windows 10 1803 there are no high-resolution timers: a plain one, with the
         // system's timer resolution raised to a millisecond while the program runs.
-        timer_.reset(CreateWaitableTimerW(nullptr, manualReset, nullptr));
+        timer_.reset(CreateWaitableTimerExW(nullptr, nullptr, manualReset, TIMER_ALL_ACCESS));
         raisedTimerResolution_ = timeBeginPeriod(1) == TIMERR_NOERROR;
     }
 }
@@ -95,10 +92,6 @@ int MessagePump::run() {
     }
     // -1: the queue failed, and message holds nothing.
     return got == 0 ? static_cast<int>(message.wParam) : EXIT_FAILURE;
-}
-
-void MessageBeeper::Beep() {
-    MessageBeep(MB_OK);
 }
 
 }  // namespace ostavel::win32

@@ -133,7 +133,7 @@ bool labelsShowPicture(const WindowRig& rig, const wchar_t* path, int scale) {
     const win32::BitmapHandle picture(static_cast<HBITMAP>(
         LoadImageW(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
     const win32::BitmapHandle capture(CreateCompatibleBitmap(screen, 421 * scale, 279 * scale));
-    const win32::MemoryDcHandle file(CreateCompatibleDC(screen)), shot(CreateCompatibleDC(screen));
+    const win32::MemoryDc file(CreateCompatibleDC(screen)), shot(CreateCompatibleDC(screen));
     SelectObject(file.get(), picture.get());
     SelectObject(shot.get(), capture.get());
     POINT origin{0, 0};
