@@ -82,6 +82,11 @@ BitmapHandle pictureAt(HINSTANCE instance, UINT dpi) {
     return scaled;
 }
 
+[[noreturn]] void fail(const char* what) {
+    const std::string error = std::to_string(GetLastError());
+    throw std::runtime_error(std::string(what) + "（エラー " + error + "）");
+}
+
 }  // namespace
 
 OstavelWindow::OstavelWindow(HINSTANCE instance, const Edition& edition,
@@ -99,7 +104,7 @@ OstavelWindow::OstavelWindow(HINSTANCE instance, const Edition& edition,
     }
     CreateWindowExW(0, className, widen(layout::title).c_str(), windowStyle, CW_USEDEFAULT,
                     CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, this);
-    if (window_ == nullptr) {
+    if (!window_) {
         fail("ウィンドウを作れませんでした");
     }
     // The pictures and the icon are the program's own resources: one missing is a broken
@@ -123,38 +128,24 @@ OstavelWindow::OstavelWindow(HINSTANCE instance, const Edition& edition,
         controls_[i] = CreateWindowExW(0, button ? L"BUTTON" : L"STATIC",
                                        widen(layout::initialText(control, edition)).c_str(),
                                        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
-                                       window_, id, instance_, nullptr);
+                                       window_.get(), id, instance_, nullptr);
         if (controls_[i] == nullptr) {
             fail("ウィンドウの部品を作れませんでした");
         }
     }
     focus_ = controls_.front();
     const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(controls_.size())));
-    numbers_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_NOPREFIX, 0, 0, 0, 0, window_, id,
-                               instance_, nullptr);
+    numbers_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_NOPREFIX, 0, 0, 0, 0, window_.get(),
+                               id, instance_, nullptr);
     markPolite({controls_[layout::rowOf(messageLine)], numbers_});
     form_.emplace(edition, *this, services);
     followAnimations();
-    applyDpi(GetDpiForWindow(window_), nullptr);
+    applyDpi(GetDpiForWindow(window_.get()), nullptr);
 }
 
-OstavelWindow::~OstavelWindow() {
-    if (window_ != nullptr) {
-        DestroyWindow(window_);
-    }
-}
-
-void OstavelWindow::fail(const char* what) {
-    const DWORD error = GetLastError();
-    const std::string message = std::string(what) + "（エラー " + std::to_string(error) + "）";
-    if (window_ != nullptr) {
-        // Gone without a word: its destruction must not end an event loop, nor reach this
-        // object, whose constructor is leaving.
-        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_);
-        window_ = nullptr;
-    }
-    throw std::runtime_error(message);
+void OstavelWindow::destroyQuietly(HWND window) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    DestroyWindow(window);
 }
 
 void OstavelWindow::followAnimations() {
@@ -164,8 +155,8 @@ void OstavelWindow::followAnimations() {
 }
 
 void OstavelWindow::show(int how) {
-    ShowWindow(window_, how);
-    UpdateWindow(window_);
+    ShowWindow(window_.get(), how);
+    UpdateWindow(window_.get());
 }
 
 void OstavelWindow::announce(Announcement kind, std::string_view text) {
@@ -194,28 +185,22 @@ bool OstavelWindow::preTranslate(MSG& message) {
             return true;
         }
     }
-    return IsDialogMessageW(window_, &message) != FALSE;
+    return IsDialogMessageW(window_.get(), &message) != FALSE;
 }
 
 LRESULT CALLBACK OstavelWindow::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
     if (message == WM_NCCREATE) {
         auto* self =
             static_cast<OstavelWindow*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-        self->window_ = window;
+        self->window_.reset(window);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     auto* self = reinterpret_cast<OstavelWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr) {
-        return DefWindowProcW(window, message, w, l);
-    }
-    if (message == WM_NCDESTROY) {
-        self->window_ = nullptr;
-        return DefWindowProcW(window, message, w, l);
-    }
-    return self->handle(message, w, l);
+    return self != nullptr ? self->handle(window, message, w, l)
+                           : DefWindowProcW(window, message, w, l);
 }
 
-LRESULT OstavelWindow::handle(UINT message, WPARAM w, LPARAM l) {
+LRESULT OstavelWindow::handle(HWND window, UINT message, WPARAM w, LPARAM l) {
     const auto dc = reinterpret_cast<HDC>(w);
     switch (message) {
         case WM_ERASEBKGND:
@@ -246,7 +231,7 @@ LRESULT OstavelWindow::handle(UINT message, WPARAM w, LPARAM l) {
             }
             // The picture brush, aligned so the control shows the part of the picture it covers.
             POINT origin{0, 0};
-            MapWindowPoints(child, window_, &origin, 1);
+            MapWindowPoints(child, window, &origin, 1);
             SetBrushOrgEx(dc, -origin.x, -origin.y, nullptr);
             return reinterpret_cast<LRESULT>(pictureBrush_.get());
         }
@@ -273,20 +258,20 @@ LRESULT OstavelWindow::handle(UINT message, WPARAM w, LPARAM l) {
             // The dialog keyboard handling asks for this on Tab; for a window that is not a
             // dialog it falls to the window to move the focus, as a dialog's own procedure would.
             const HWND next = LOWORD(l) != 0 ? reinterpret_cast<HWND>(w)
-                                             : GetNextDlgTabItem(window_, GetFocus(), w != 0);
+                                             : GetNextDlgTabItem(window, GetFocus(), w != 0);
             if (next != nullptr) {
                 SetFocus(next);
             }
             return 0;
         }
         case WM_TIMER:  // the icon timer, the only one: the icons at the window's DPI
-            KillTimer(window_, iconTimer);
+            KillTimer(window, iconTimer);
             for (const auto& [kind, metric] :
                  {std::pair(ICON_SMALL, SM_CXSMICON), {ICON_BIG, SM_CXICON}}) {
-                const int size = GetSystemMetricsForDpi(metric, GetDpiForWindow(window_));
+                const int size = GetSystemMetricsForDpi(metric, GetDpiForWindow(window));
                 Owned<HICON, DestroyIcon> icon(static_cast<HICON>(LoadImageW(
                     instance_, MAKEINTRESOURCEW(OSTAVEL_ICON), IMAGE_ICON, size, size, 0)));
-                SendMessageW(window_, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon.get()));
+                SendMessageW(window, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon.get()));
                 icons_[kind] = std::move(icon);  // the old one freed once the new one is in place
             }
             return 0;
@@ -296,19 +281,23 @@ LRESULT OstavelWindow::handle(UINT message, WPARAM w, LPARAM l) {
         case WM_DPICHANGED:
             applyDpi(HIWORD(w), reinterpret_cast<const RECT*>(l));
             return 0;
+        case WM_NCDESTROY:  // destroyed: nothing left to destroy
+            window_.release();
+            break;
         case WM_DESTROY:
             // The event loop ends the program once the forecasts still running have unwound.
             form_->close();
             PostQuitMessage(0);
             return 0;
     }
-    return DefWindowProcW(window_, message, w, l);
+    return DefWindowProcW(window, message, w, l);
 }
 
 const layout::Control* OstavelWindow::controlOf(HWND control) const {
     const auto row = static_cast<std::size_t>(GetDlgCtrlID(control) - firstControlId);
-    return GetParent(control) == window_ && row < layout::controls.size() ? &layout::controls[row]
-                                                                          : nullptr;
+    return GetParent(control) == window_.get() && row < layout::controls.size()
+               ? &layout::controls[row]
+               : nullptr;
 }
 
 void OstavelWindow::applyDpi(UINT dpi, const RECT* suggested) {
@@ -322,12 +311,12 @@ void OstavelWindow::applyDpi(UINT dpi, const RECT* suggested) {
     AdjustWindowRectExForDpi(&frame, windowStyle, FALSE, 0, dpi);
     const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (suggested == nullptr ? SWP_NOMOVE : 0);
     const POINT at = suggested != nullptr ? POINT{suggested->left, suggested->top} : POINT{};
-    SetWindowPos(window_, nullptr, at.x, at.y, frame.right - frame.left, frame.bottom - frame.top,
-                 flags);
+    SetWindowPos(window_.get(), nullptr, at.x, at.y, frame.right - frame.left,
+                 frame.bottom - frame.top, flags);
     // A frame not drawn at the new DPI's metrics would take its difference from the client area.
     RECT got{};
-    GetClientRect(window_, &got);
-    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left + client.width - got.right,
+    GetClientRect(window_.get(), &got);
+    SetWindowPos(window_.get(), nullptr, 0, 0, frame.right - frame.left + client.width - got.right,
                  frame.bottom - frame.top + client.height - got.bottom, flags | SWP_NOMOVE);
 
     // New fonts first: a control must never hold a font already deleted. None is drawn until
@@ -356,9 +345,9 @@ void OstavelWindow::applyDpi(UINT dpi, const RECT* suggested) {
     fonts_ = std::move(fonts);
 
     // The controls too: WS_CLIPCHILDREN keeps a plain invalidation of the window from them.
-    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    RedrawWindow(window_.get(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     // The icons can wait: a timer's message comes only once no paint is pending.
-    SetTimer(window_, iconTimer, USER_TIMER_MINIMUM, nullptr);
+    SetTimer(window_.get(), iconTimer, USER_TIMER_MINIMUM, nullptr);
 }
 
 int runOstavel(HINSTANCE instance, const Edition& edition, int show) {

@@ -29,7 +29,6 @@ public:
     // Throws std::runtime_error, its text naming in Japanese what failed, where the window
     // cannot be made.
     OstavelWindow(HINSTANCE instance, const Edition& edition, const WindowServices& services);
-    ~OstavelWindow() override;
 
     void show(int how);
 
@@ -44,15 +43,16 @@ public:
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
-    LRESULT handle(UINT message, WPARAM w, LPARAM l);
-    [[noreturn]] void fail(const char* what);
+    LRESULT handle(HWND window, UINT message, WPARAM w, LPARAM l);
+    // Destroys the window without a word: its destruction must not end an event loop, nor reach
+    // this object, which is going or whose constructor is leaving.
+    static void destroyQuietly(HWND window);
     void followAnimations();
     void applyDpi(UINT dpi, const RECT* suggested);
     const layout::Control* controlOf(HWND control) const;
 
     HINSTANCE instance_;
     std::optional<Form> form_;  // made once the controls it writes into exist
-    HWND window_ = nullptr;
     std::array<HWND, layout::controls.size()> controls_{};
     HWND numbers_ = nullptr;  // where the numbers are announced
     HWND focus_ = nullptr;    // the control to give the focus back to when the window is active
@@ -61,6 +61,7 @@ private:
     std::array<FontHandle, layout::controls.size()> fonts_;
     BitmapHandle picture_;  // the client area's picture at the window's DPI
     Owned<HBRUSH, DeleteObject> pictureBrush_;
+    Owned<HWND, destroyQuietly> window_;  // the last, destroyed first, while the rest is intact
 };
 
 // Runs the program: the window of the edition, until it is closed or the session ends. Where the
