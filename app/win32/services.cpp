@@ -6,27 +6,19 @@
 
 namespace ostavel::win32 {
 
-namespace {
-
-// CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, of Windows 10 1803 and later, which MinGW's headers lack.
-constexpr DWORD highResolution = 0x00000002;
-
-}  // namespace
-
 std::wstring widen(std::string_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int size = static_cast<int>(text.size());
-    std::wstring wide(
-        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)),
-        L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
+    // Never more UTF-16 code units than UTF-8 bytes.
+    std::wstring wide(text.size(), L'\0');
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         wide.data(), static_cast<int>(wide.size()));
+    wide.resize(static_cast<std::size_t>(size));
     return wide;
 }
 
 MessagePump::MessagePump() {
     constexpr DWORD manualReset = CREATE_WAITABLE_TIMER_MANUAL_RESET;
+    // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, which MinGW's headers lack.
+    constexpr DWORD highResolution = 0x00000002;
     timer_.reset(
         CreateWaitableTimerExW(nullptr, nullptr, manualReset | highResolution, TIMER_ALL_ACCESS));
     if (!timer_) {
