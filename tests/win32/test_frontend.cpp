@@ -312,10 +312,7 @@ int wmain(int argc, wchar_t* argv[]) {
     }
 
     // Why: the keyboard reaches every game: the focus starts on the first button, and Tab takes it
-    // round the four buttons in their order. Only the focused button is pressed from the keyboard,
-    // once per press however long the key is held; a modified Enter or Escape must not become the
-    // dialog commands IDOK and IDCANCEL, which Windows reads as a press of whatever control has
-    // those ids.
+    // round the four buttons in their order.
     std::wstring visited = textOf(GetFocus());
     for (int i = 0; i < 6; ++i) {
         rig.key(VK_TAB, 0);
@@ -325,19 +322,22 @@ int wmain(int argc, wchar_t* argv[]) {
               rig.beeper.beeps() == 0,
           "the focus starts on the first button, and Tab takes it round the four in order",
           static_cast<double>(visited.size()));
+    // Why: each key reaches the form as what it is, for the focused button: Enter (the keypad's
+    // too) or Escape, with Shift or Control held or not, pressed or repeated while held; Space is
+    // the button's own. Left to the dialog keyboard handling, Enter and Escape would become the
+    // commands IDOK and IDCANCEL, which Windows reads as a press of whatever control has those ids.
     rig.key(VK_RETURN, 3, false, VK_SHIFT);
     rig.key(VK_RETURN, 3, false, VK_CONTROL);
     rig.key(VK_ESCAPE);
-    const int beeps = rig.beeper.beeps();
+    check(rig.beeper.beeps() == 0, "Shift+Enter, Ctrl+Enter, Escape, held: no forecast",
+          rig.beeper.beeps());
     const auto headline = [&] { return textOf(control(rig.hwnd, "Label8")); };
-    check(beeps == 0 || (beeps <= 3 && headline() == L"Numbers3の予想だよ"),
-          "Shift+Enter, Ctrl+Enter, Escape: no forecast but perhaps the focused one's", beeps);
     rig.key(VK_RETURN);
     rig.key(VK_RETURN, 3, true);
     rig.key(VK_SPACE);
-    check(rig.beeper.beeps() - beeps == 3 && headline() == L"Numbers3の予想だよ",
+    check(rig.beeper.beeps() == 3 && headline() == L"Numbers3の予想だよ",
           "Enter, the keypad's Enter, Space, held: the focused one's forecast once each",
-          rig.beeper.beeps() - beeps);
+          rig.beeper.beeps());
 
     // Why: a Windows screen reader hears a forecast through its live regions: the message line
     // raises a change for each remark it shows, the numbers' control one, at the close, with
