@@ -29,6 +29,9 @@ public:
     // Throws std::runtime_error, its text naming in Japanese what failed, where the window
     // cannot be made.
     OstavelWindow(HINSTANCE instance, const Edition& edition, const WindowServices& services);
+    // Neither copied nor moved: the window procedure finds this object at its address.
+    OstavelWindow(const OstavelWindow&) = delete;
+    OstavelWindow& operator=(const OstavelWindow&) = delete;
 
     void show(int how);
 
