@@ -51,6 +51,12 @@ constexpr Pixels pixels(Twips t) {
             t.height / twipsPerPixel};
 }
 
+// The same place at dpi dots per inch (1440 twips), each number rounded to the nearest pixel.
+constexpr Pixels pixels(Twips t, int dpi) {
+    const auto at = [dpi](int twips) { return (twips * dpi + 720) / 1440; };
+    return {at(t.left), at(t.top), at(t.width), at(t.height)};
+}
+
 inline constexpr std::string_view windowName = "Ostavel";
 inline constexpr std::string_view title = "Ostavel★";
 inline constexpr Twips clientArea{0, 0, 6315, 4185};  // 421 x 279 px

@@ -1,7 +1,8 @@
 #pragma once
 
-// Owners of the GDI and kernel handles the Win32 front end makes, so that nothing leaks on an
-// early return and nothing is freed twice.
+// The owner of each GDI and kernel handle the Win32 front end makes, so that nothing leaks on an
+// early return and nothing is freed twice: Owned<HFONT, DeleteObject> frees its font with
+// DeleteObject.
 
 #include <windows.h>
 
@@ -10,27 +11,16 @@
 
 namespace ostavel::win32 {
 
-struct GdiObjectDeleter {
-    void operator()(HGDIOBJ object) const { DeleteObject(object); }
-};
-struct IconDeleter {
-    void operator()(HICON icon) const { DestroyIcon(icon); }
-};
-struct DeviceContextDeleter {
-    void operator()(HDC dc) const { DeleteDC(dc); }
-};
-struct KernelHandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
+template <auto free>
+struct Free {
+    void operator()(auto handle) const { free(handle); }
 };
 
-template <typename Handle, typename Deleter>
-using Owned = std::unique_ptr<std::remove_pointer_t<Handle>, Deleter>;
+template <typename Handle, auto free>
+using Owned = std::unique_ptr<std::remove_pointer_t<Handle>, Free<free>>;
 
-using FontHandle = Owned<HFONT, GdiObjectDeleter>;
-using BitmapHandle = Owned<HBITMAP, GdiObjectDeleter>;
-using BrushHandle = Owned<HBRUSH, GdiObjectDeleter>;
-using IconHandle = Owned<HICON, IconDeleter>;
-using MemoryDcHandle = Owned<HDC, DeviceContextDeleter>;
-using KernelHandle = Owned<HANDLE, KernelHandleCloser>;
+using FontHandle = Owned<HFONT, DeleteObject>;
+using BitmapHandle = Owned<HBITMAP, DeleteObject>;
+using MemoryDc = Owned<HDC, DeleteDC>;
 
 }  // namespace ostavel::win32

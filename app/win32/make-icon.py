@@ -6,28 +6,27 @@
 import struct, sys
 
 out, bitmap, *pngs = sys.argv[1:]
-entries = []
 
 dib = open(bitmap, "rb").read()[14:]  # without the file header
-size, width, height, planes, bits, compression = struct.unpack_from("<IiiHHI", dib)
+_, width, height, _, bits, compression = struct.unpack_from("<IiiHHI", dib)
 if (width, height, bits, compression) != (32, 32, 8, 0):
     sys.exit(f"{bitmap}: not an uncompressed 32x32 8-bit bitmap")
 # An icon's bitmap is twice as high: the colour rows, then the transparency mask, all opaque.
 mask = bytes(4 * 32)
-entries.append((32, 8, dib[:8] + struct.pack("<i", 64) + dib[12:] + mask))
+entries = [(32, 8, dib[:8] + struct.pack("<i", 64) + dib[12:] + mask)]
 
 for png in pngs:
     data = open(png, "rb").read()
-    side = struct.unpack(">I", data[16:20])[0]
+    side = struct.unpack(">I", data[16:20])[0]  # the width in the PNG's header
     entries.append((side, 32, data))
 
+# The icon directory: its header, then an entry for each image.
 offset = 6 + 16 * len(entries)
-header = struct.pack("<HHH", 0, 1, len(entries))
-directory = b""
+directory = struct.pack("<HHH", 0, 1, len(entries))
 for side, depth, data in entries:
-    colours = 0  # 256-colour bitmaps say 0, as the format wants for 256 and more
-    directory += struct.pack("<BBBBHHII", side % 256, side % 256, colours, 0, 1, depth,
-                             len(data), offset)
+    # The colour count is 0 for 256-colour bitmaps, as the format wants for 256 and more.
+    directory += struct.pack("<BBBBHHII", side % 256, side % 256, 0, 0, 1, depth, len(data),
+                             offset)
     offset += len(data)
 with open(out, "wb") as f:
-    f.write(header + directory + b"".join(data for _, _, data in entries))
+    f.write(directory + b"".join(data for _, _, data in entries))

@@ -29,48 +29,42 @@ public:
     // Throws std::runtime_error, its text naming in Japanese what failed, where the window
     // cannot be made.
     OstavelWindow(HINSTANCE instance, const Edition& edition, const WindowServices& services);
-    ~OstavelWindow() override;
+    // Neither copied nor moved: the window procedure finds this object at its address.
     OstavelWindow(const OstavelWindow&) = delete;
     OstavelWindow& operator=(const OstavelWindow&) = delete;
 
     void show(int how);
 
-    void setCaption(Label label, std::string_view text) override;
+    void setCaption(Label label, std::string_view text) override {
+        SetWindowTextW(controls_[layout::rowOf(label)], widen(text).c_str());
+    }
     // A live region's change, as Narrator and NVDA listen for it: a remark on the message line
     // itself, the numbers on a control of their own that is never shown.
     void announce(Announcement kind, std::string_view text) override;
     bool preTranslate(MSG& message) override;
-    void quitting() override;
+    void quitting() override { form_->close(); }
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
-    LRESULT handle(UINT message, WPARAM w, LPARAM l);
-
-    void createControls(const Edition& edition);
+    LRESULT handle(HWND window, UINT message, WPARAM w, LPARAM l);
+    // Destroys the window without a word: its destruction must not end an event loop, nor reach
+    // this object, which is going or whose constructor is leaving.
+    static void destroyQuietly(HWND window);
     void followAnimations();
-    [[noreturn]] void fail(const char* what);
     void applyDpi(UINT dpi, const RECT* suggested);
-    void makePicture(UINT dpi);
-    void loadIcons();
-    void paint(HDC dc);
-    LRESULT colourStatic(HDC dc, HWND control);
-    LRESULT colourButton(HDC dc, HWND control);
-    void onCommand(WORD notification, HWND control);
-    void onActivate(WORD state);
-    void onNextControl(WPARAM w, LPARAM l);
     const layout::Control* controlOf(HWND control) const;
 
     HINSTANCE instance_;
     std::optional<Form> form_;  // made once the controls it writes into exist
-    HWND window_ = nullptr;
     std::array<HWND, layout::controls.size()> controls_{};
     HWND numbers_ = nullptr;  // where the numbers are announced
     HWND focus_ = nullptr;    // the control to give the focus back to when the window is active
-    IconHandle bigIcon_, smallIcon_;
+    std::array<Owned<HICON, DestroyIcon>, 2> icons_;  // ICON_SMALL and ICON_BIG
     FontHandle messageFont_;  // the buttons' and the credit line's: the system's message font
     std::array<FontHandle, layout::controls.size()> fonts_;
     BitmapHandle picture_;  // the client area's picture at the window's DPI
-    BrushHandle pictureBrush_;
+    Owned<HBRUSH, DeleteObject> pictureBrush_;
+    Owned<HWND, destroyQuietly> window_;  // the last, destroyed first, while the rest is intact
 };
 
 // Runs the program: the window of the edition, until it is closed or the session ends. Where the

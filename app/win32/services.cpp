@@ -6,36 +6,25 @@
 
 namespace ostavel::win32 {
 
-namespace {
-
-#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
-constexpr DWORD CREATE_WAITABLE_TIMER_HIGH_RESOLUTION = 0x00000002;
-#endif
-constexpr BOOL manualReset = TRUE;
-
-}  // namespace
-
 std::wstring widen(std::string_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int size = static_cast<int>(text.size());
-    std::wstring wide(
-        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)),
-        L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
+    // Never more UTF-16 code units than UTF-8 bytes.
+    std::wstring wide(text.size(), L'\0');
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         wide.data(), static_cast<int>(wide.size()));
+    wide.resize(static_cast<std::size_t>(size));
     return wide;
 }
 
 MessagePump::MessagePump() {
-    timer_.reset(CreateWaitableTimerExW(
-        nullptr, nullptr,
-        CREATE_WAITABLE_TIMER_MANUAL_RESET | CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
-        TIMER_ALL_ACCESS));
+    constexpr DWORD manualReset = CREATE_WAITABLE_TIMER_MANUAL_RESET;
+    // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, which MinGW's headers lack.
+    constexpr DWORD highResolution = 0x00000002;
+    timer_.reset(
+        CreateWaitableTimerExW(nullptr, nullptr, manualReset | highResolution, TIMER_ALL_ACCESS));
     if (!timer_) {
         // Before Windows 10 1803 there are no high-resolution timers: a plain one, with the
         // system's timer resolution raised to a millisecond while the program runs.
-        timer_.reset(CreateWaitableTimerW(nullptr, manualReset, nullptr));
+        timer_.reset(CreateWaitableTimerExW(nullptr, nullptr, manualReset, TIMER_ALL_ACCESS));
         raisedTimerResolution_ = timeBeginPeriod(1) == TIMERR_NOERROR;
     }
 }
@@ -95,10 +84,6 @@ int MessagePump::run() {
     }
     // -1: the queue failed, and message holds nothing.
     return got == 0 ? static_cast<int>(message.wParam) : EXIT_FAILURE;
-}
-
-void MessageBeeper::Beep() {
-    MessageBeep(MB_OK);
 }
 
 }  // namespace ostavel::win32

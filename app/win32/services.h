@@ -37,8 +37,6 @@ class MessagePump final : public EventPump {
 public:
     MessagePump();
     ~MessagePump() override;
-    MessagePump(const MessagePump&) = delete;
-    MessagePump& operator=(const MessagePump&) = delete;
 
     void setFilter(MessageFilter* filter) { filter_ = filter; }
 
@@ -53,7 +51,7 @@ private:
     void dispatch(MSG& message);
 
     MessageFilter* filter_ = nullptr;
-    KernelHandle timer_;
+    Owned<HANDLE, CloseHandle> timer_;
     bool raisedTimerResolution_ = false;
     bool quitting_ = false;  // WM_QUIT taken by a nested pump, and posted again for run()
 };
@@ -61,7 +59,7 @@ private:
 // MessageBeep(MB_OK): the user's default sound, or whatever the system does for it.
 class MessageBeeper final : public Beeper {
 public:
-    void Beep() override;
+    void Beep() override { MessageBeep(MB_OK); }
 };
 
 }  // namespace ostavel::win32

@@ -133,7 +133,7 @@ bool labelsShowPicture(const WindowRig& rig, const wchar_t* path, int scale) {
     const win32::BitmapHandle picture(static_cast<HBITMAP>(
         LoadImageW(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
     const win32::BitmapHandle capture(CreateCompatibleBitmap(screen, 421 * scale, 279 * scale));
-    const win32::MemoryDcHandle file(CreateCompatibleDC(screen)), shot(CreateCompatibleDC(screen));
+    const win32::MemoryDc file(CreateCompatibleDC(screen)), shot(CreateCompatibleDC(screen));
     SelectObject(file.get(), picture.get());
     SelectObject(shot.get(), capture.get());
     POINT origin{0, 0};
@@ -157,6 +157,40 @@ bool labelsShowPicture(const WindowRig& rig, const wchar_t* path, int scale) {
         }
     }
     return clean;
+}
+
+// Whether the client area at 144 DPI shows the 2x picture scaled to it, read from the screen
+// across the bears, where no control lies (100 to 180 px down at 96 DPI): each pixel within the
+// colours of the 2x picture's pixels around the place it scales from, as scaling, smooth or
+// not, keeps it.
+bool pictureScaled(const WindowRig& rig, const wchar_t* path2x) {
+    HDC screen = GetDC(nullptr);  // the bitmaps outlive the DCs they are selected into
+    const win32::BitmapHandle picture(static_cast<HBITMAP>(
+        LoadImageW(nullptr, path2x, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+    const win32::BitmapHandle capture(CreateCompatibleBitmap(screen, 632, 270));
+    const win32::MemoryDc file(CreateCompatibleDC(screen)), shot(CreateCompatibleDC(screen));
+    SelectObject(file.get(), picture.get());
+    SelectObject(shot.get(), capture.get());
+    POINT origin{0, 0};
+    ClientToScreen(rig.hwnd, &origin);
+    BitBlt(shot.get(), 0, 0, 632, 270, screen, origin.x, origin.y, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    bool scaled = picture != nullptr;
+    for (int y = 150; y < 270; y += 3) {  // every third pixel's row and column: enough to see it
+        for (int x = 1; x < 630; x += 3) {
+            COLORREF around[16];
+            for (int i = 0; i < 16; ++i) {
+                around[i] = GetPixel(file.get(), x * 4 / 3 + i % 4 - 1, y * 4 / 3 + i / 4 - 1);
+            }
+            for (int shift = 0; shift < 24; shift += 8) {
+                const auto c = [&](COLORREF p) { return static_cast<int>(p >> shift & 255); };
+                const auto [low, high] = std::ranges::minmax(around, {}, c);
+                const int seen = c(GetPixel(shot.get(), x, y));
+                scaled &= seen >= c(low) - 2 && seen <= c(high) + 2;
+            }
+        }
+    }
+    return scaled;
 }
 
 // Each number, message and headline label's font as the window made it: the face, the pixel
@@ -300,6 +334,12 @@ int wmain(int argc, wchar_t* argv[]) {
     // Shift-JIS face has the Japanese glyphs. Moved to a screen of another DPI, the window takes
     // its size there and no label keeps a band of the picture it had before.
     check(fontsAsLaidOut(rig, 96), "the labels' fonts at 96 DPI", 96);
+    // Why: between 96 and 192 DPI there is no picture of the window's size: it scales the 2x one.
+    rig.changeDpi(144);
+    RECT between{};
+    GetClientRect(rig.hwnd, &between);
+    check(between.right == 632 && between.bottom == 419 && pictureScaled(rig, argv[2]),
+          "at 144 DPI: its size, the 2x picture scaled to it", between.right);
     for (const int scale : {2, 1}) {  // 421 x 279 at 96 DPI
         rig.changeDpi(96 * scale);
         RECT client{};
@@ -312,10 +352,7 @@ int wmain(int argc, wchar_t* argv[]) {
     }
 
     // Why: the keyboard reaches every game: the focus starts on the first button, and Tab takes it
-    // round the four buttons in their order. Only the focused button is pressed from the keyboard,
-    // once per press however long the key is held; a modified Enter or Escape must not become the
-    // dialog commands IDOK and IDCANCEL, which Windows reads as a press of whatever control has
-    // those ids.
+    // round the four buttons in their order.
     std::wstring visited = textOf(GetFocus());
     for (int i = 0; i < 6; ++i) {
         rig.key(VK_TAB, 0);
@@ -325,19 +362,22 @@ int wmain(int argc, wchar_t* argv[]) {
               rig.beeper.beeps() == 0,
           "the focus starts on the first button, and Tab takes it round the four in order",
           static_cast<double>(visited.size()));
+    // Why: each key reaches the form as what it is, for the focused button: Enter (the keypad's
+    // too) or Escape, with Shift or Control held or not, pressed or repeated while held; Space is
+    // the button's own. Left to the dialog keyboard handling, Enter and Escape would become the
+    // commands IDOK and IDCANCEL, which Windows reads as a press of whatever control has those ids.
     rig.key(VK_RETURN, 3, false, VK_SHIFT);
     rig.key(VK_RETURN, 3, false, VK_CONTROL);
     rig.key(VK_ESCAPE);
-    const int beeps = rig.beeper.beeps();
+    check(rig.beeper.beeps() == 0, "Shift+Enter, Ctrl+Enter, Escape, held: no forecast",
+          rig.beeper.beeps());
     const auto headline = [&] { return textOf(control(rig.hwnd, "Label8")); };
-    check(beeps == 0 || (beeps <= 3 && headline() == L"Numbers3の予想だよ"),
-          "Shift+Enter, Ctrl+Enter, Escape: no forecast but perhaps the focused one's", beeps);
     rig.key(VK_RETURN);
     rig.key(VK_RETURN, 3, true);
     rig.key(VK_SPACE);
-    check(rig.beeper.beeps() - beeps == 3 && headline() == L"Numbers3の予想だよ",
+    check(rig.beeper.beeps() == 3 && headline() == L"Numbers3の予想だよ",
           "Enter, the keypad's Enter, Space, held: the focused one's forecast once each",
-          rig.beeper.beeps() - beeps);
+          rig.beeper.beeps());
 
     // Why: a Windows screen reader hears a forecast through its live regions: the message line
     // raises a change for each remark it shows, the numbers' control one, at the close, with
