@@ -3,8 +3,9 @@
 //
 // The test: the paced wait on Windows' own primitives, the message queue, a high-resolution
 // waitable timer and the performance counter. The window as the program makes it: its labels'
-// fonts, a change of DPI while it runs, the keys that move its focus and press its buttons, a quit
-// from elsewhere mid-forecast and a window that cannot be made. The expected values are written
+// fonts, a change of DPI while it runs, the keys that move its focus and press its buttons, the
+// animation setting followed, the live-region events, a quit from elsewhere mid-forecast and a
+// window that cannot be made. The expected values are written
 // here by hand. Prints "N passed, M failed".
 // usage: test_frontend PICTURE.bmp PICTURE@2x.bmp   the first edition's picture, 1x and 2x
 //
@@ -326,6 +327,43 @@ int wmain(int argc, wchar_t* argv[]) {
         UnhookWindowsHookEx(hook);
         check(status != 0 && said.starts_with(L"プログラムの中に絵"),
               "a picture missing from the program is said in a message box, and it fails", status);
+    }
+
+    // Why: a player who turns off "Show animations in Windows" while the program runs sees the
+    // next forecast's bubbles change at most three times a second as they spin, and as often as
+    // ever once animations are back on: the window follows the setting as Windows announces
+    // each change. Numbers 3's last bubble spins for 2.46 s, here on the real clock.
+    {
+        SteadyClock clock;
+        win32::MessagePump pump;
+        SeededRandom random;
+        win32::MessageBeeper beeper;
+        win32::OstavelWindow window{
+            GetModuleHandleW(nullptr), thisEdition, {random, clock, pump, beeper}};
+        pump.setFilter(&window);
+        const HWND hwnd = FindWindowW(L"Ostavel", nullptr), bubble = control(hwnd, "Label3");
+        static int changes = 0;  // of the last bubble's text, counted in its own procedure
+        static WNDPROC original = nullptr;
+        original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+            bubble, GWLP_WNDPROC,
+            reinterpret_cast<LONG_PTR>(+[](HWND control, UINT message, WPARAM w, LPARAM l) {
+                changes +=
+                    message == WM_SETTEXT && textOf(control) != reinterpret_cast<const wchar_t*>(l);
+                return CallWindowProcW(original, control, message, w, l);
+            })));
+        std::map<BOOL, int> changed;
+        for (const BOOL animated : {FALSE, TRUE}) {
+            // Changed as the control panel changes it, then announced as Windows announces it.
+            SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0,
+                                  reinterpret_cast<void*>(static_cast<INT_PTR>(animated)), 0);
+            SendMessageW(hwnd, WM_SETTINGCHANGE, SPI_SETCLIENTAREAANIMATION, 0);
+            changes = 0;
+            SendMessageW(control(hwnd, "Numbers3"), BM_CLICK, 0, 0);
+            changed[animated] = changes;
+        }
+        check(changed[FALSE] >= 3 && changed[FALSE] <= 10 && changed[TRUE] > 50,
+              "animations off, then on again: the last bubble's changes in a forecast (off)",
+              changed[FALSE] + changed[TRUE] / 1000.0);
     }
 
     // The window, from the first edition's start to a quit.
