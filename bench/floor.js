@@ -5,7 +5,6 @@
 "use strict";
 
 for (const button of document.querySelectorAll("button[data-button]")) {
-  button.inert = false;  // as the program frees them once it runs
   button.addEventListener("click", () => {
     for (const [at, id, text] of window.floorTimeline || []) {
       setTimeout(() => {
