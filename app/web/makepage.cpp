@@ -44,6 +44,10 @@ constexpr int defaultPixelSize = 12;
 // start (no WebAssembly, a file that does not load); page.js shows the second.
 constexpr std::string_view needsScripts =
     "このページは JavaScript で動きます。ブラウザーの設定で JavaScript を有効にしてください。";
+// What a search engine says of the page.
+constexpr std::string_view description =
+    "六匹のくまが吹き出しをスロットのように回して、ロト6・ミニロト・Numbers3・Numbers4 "
+    "の数字を楽しく予想します。";
 constexpr std::string_view cannotStart =
     "このブラウザーではプログラムを起動できませんでした。ページを読み込み直すか、"
     "新しいブラウザーで開いてください。";
@@ -149,6 +153,12 @@ void writePage(std::ostream& html, const Edition& edition, std::string_view pict
                layout::Pixels size) {
     html << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
          << "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">\n"
+         // Scripts and workers from the page's own files, and the blob its timer worker is made
+         // from; WebAssembly compiled; no inline script or style.
+         << "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'self'; "
+         << "script-src 'self' blob: 'wasm-unsafe-eval'; worker-src 'self' blob:; "
+         << "object-src 'none'; base-uri 'none'\">\n"
+         << "<meta name=\"description\" content=\"" << description << "\">\n"
          << "<title>" << escaped(layout::title) << "</title>\n"
          << "<link rel=\"icon\" href=\"icon-32.png\">\n"
          << "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n"
@@ -170,8 +180,10 @@ void writePage(std::ostream& html, const Edition& edition, std::string_view pict
                  << "</button>\n";
             continue;
         }
-        html << "<div id=\"" << control.name << "\" class=\"label\">"
-             << escaped(layout::openingText(control, edition)) << "</div>\n";
+        // The headline heads the page.
+        const std::string_view tag = control.label == headline ? "h1" : "div";
+        html << '<' << tag << " id=\"" << control.name << "\" class=\"label\">"
+             << escaped(layout::openingText(control, edition)) << "</" << tag << ">\n";
     }
     html << "<noscript class=\"notice\">" << needsScripts << "</noscript>\n"
          << "<p id=\"failed\" class=\"notice\" role=\"alert\" hidden>" << cannotStart << "</p>\n";

@@ -35,6 +35,8 @@ BUTTONS = ("miniroto", "roto6", "Numbers3", "Numbers4")
 # the tones started and the audio contexts made.
 RECORDER = """
 window.__writes = []; window.__presses = []; window.__beeps = []; window.__audio = [];
+window.__violations = [];
+document.addEventListener("securitypolicyviolation", e => __violations.push(e.violatedDirective + " " + e.blockedURI));
 new MutationObserver(records => {
   const now = performance.now();
   for (const r of records) {
@@ -87,8 +89,9 @@ def check_places(driver, scale=1.0):
 def check_start(driver, edition):
     texts = js(driver, "[...Array(9).keys()].map(i => document.getElementById('Label' + (i + 1)).textContent)")
     check(texts == [FIRST_TEXTS[f"Label{n}"] for n in range(1, 10)], f"the labels at start: {texts}")
-    check([driver.title, js(driver, "document.documentElement.lang"), js(driver, "document.activeElement.id")]
-          == [EXPECTED["window"]["title"], "ja", "miniroto"], "the title, the language and the focus at start")
+    check([driver.title, js(driver, "document.documentElement.lang"), js(driver, "document.activeElement.id"),
+           js(driver, "document.querySelector('h1').id")] == [EXPECTED["window"]["title"], "ja", "miniroto", "Label8"],
+          "the title, the language, the focus at start and the headline heading the page")
     tree = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
     buttons = [n["name"]["value"] for n in tree if n.get("role", {}).get("value") == "button"]
     # One polite live region, the log of what the program announces; not the labels.
@@ -362,6 +365,7 @@ def main():
                 warm_up(driver)
             writes = [w for game in (("roto6", "miniroto", "Numbers3", "Numbers4") if mode == "1x" else ["Numbers4"]) for w in play(driver, game)]
             check_screenshot(driver, page, scale, f"{page.name}-{mode}.png")
+            check(not js(driver, "__violations"), f"the page's policy refused {js(driver, '__violations')}")
         if mode == "1x":
             check_fonts(page, writes)
             check(js(driver, "__audio.length") == 1, "not one audio context, made at the first press")
