@@ -40,14 +40,16 @@ constexpr std::array<const WebFont*, 3> webFonts{&gothic, &gothicBold, &digits};
 // Of the buttons and of a label with no face of its own: the desktop's 9-point message font.
 constexpr int defaultPixelSize = 12;
 
-// Said in the window where the program cannot run: without scripts, and where it fails to
-// start (no WebAssembly, a file that does not load); page.js shows the second.
-constexpr std::string_view needsScripts =
-    "このページは JavaScript で動きます。ブラウザーの設定で JavaScript を有効にしてください。";
 // What a search engine says of the page.
 constexpr std::string_view description =
     "六匹のくまが吹き出しをスロットのように回して、ロト6・ミニロト・Numbers3・Numbers4 "
     "の数字を楽しく予想します。";
+
+// Said in the window where the program cannot run: without scripts, and where it fails to
+// start (no WebAssembly, a file that does not load); page.js shows the second. In the system's
+// font: the page's own fonts carry only the glyphs of the window's texts.
+constexpr std::string_view needsScripts =
+    "このページは JavaScript で動きます。ブラウザーの設定で JavaScript を有効にしてください。";
 constexpr std::string_view cannotStart =
     "このブラウザーではプログラムを起動できませんでした。ページを読み込み直すか、"
     "新しいブラウザーで開いてください。";
@@ -129,7 +131,7 @@ void writeStyle(std::ostream& css, const Edition& edition, layout::Pixels pictur
         << "clip-path:inset(50%)}\n"
         << ".notice{z-index:2;left:" << px(24) << ";top:" << px(112) << ";width:" << px(373)
         << ";padding:" << px(8) << ";border:1px solid CanvasText;background:Canvas;"
-        << "color:CanvasText;" << fontRule({}) << "}\n"
+        << "color:CanvasText;font:" << px(defaultPixelSize) << "/1.5 sans-serif}\n"
         << "button:disabled{opacity:.5}\n";
     for (const layout::Control& control : layout::controls) {
         const layout::Pixels place = layout::pixels(control.place);
@@ -198,7 +200,6 @@ void writeGlyphs(const std::string& folder, const Edition& edition) {
     const auto add = [&](Label label, std::string_view text) {
         texts[&webFont(layout::controlOf(label).font)].emplace(text);
     };
-    texts[&webFont({})] = {std::string(needsScripts), std::string(cannotStart)};
     for (const layout::Control& control : layout::controls) {
         if (control.kind == layout::Kind::Button) {
             texts[&webFont({})].emplace(control.text);
