@@ -146,6 +146,8 @@ void writeStyle(std::ostream& css, const Edition& edition, layout::Pixels pictur
         }
         css << "}\n";
     }
+    // The credit line takes the pointer, so that its address can be selected and copied.
+    css << '#' << layout::controlOf(Label::Label9).name << "{pointer-events:auto}\n";
     // Drawn unscaled from the top-left corner; its right and bottom edges are cut off.
     css << "#picture{left:0;top:0;width:" << px(picture.width) << ";height:" << px(picture.height)
         << "}\n";

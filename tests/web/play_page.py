@@ -10,6 +10,7 @@
 #
 # What the page must show is what tests/expected.json says the window shows.
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -22,6 +23,7 @@ from tests import session
 from tests.session import wait_until
 from tests.expected import CLOSING, CONTROLS, EDITIONS, EXPECTED, FIRST_TEXTS, GAMES, pixels, rgb, wrong_hearing, wrong_numbers
 from fontTools.ttLib import TTFont  # noqa: E402
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
@@ -98,6 +100,13 @@ def check_start(driver, edition):
     live = [p["value"]["value"] for n in tree for p in n.get("properties", []) if p["name"] == "live"]
     check(buttons == [FIRST_TEXTS[b] for b in BUTTONS] and live == ["polite"],
           f"accessible: buttons {buttons}, live regions {live}")
+    # The credit line's address, selected with the mouse as a player copies it.
+    credit = driver.find_element(By.ID, "Label9")
+    ActionChains(driver).move_to_element_with_offset(credit, -credit.size["width"] // 2 + 1, 0).click_and_hold() \
+        .move_to_element_with_offset(credit, credit.size["width"] // 2 - 1, 0).release().perform()
+    selected = js(driver, "getSelection().toString()")
+    address = re.search(r"\S+@\S+", FIRST_TEXTS["Label9"])[0]
+    check(address in selected, f"the credit line's address {address} cannot be selected: {selected!r}")
     colours = js(driver, "['Label7', 'Label8', 'Label9'].map(id => getComputedStyle(document.getElementById(id)).color)")
     ink = lambda rgb: "rgb({}, {}, {})".format(*rgb)  # noqa: E731
     wanted = [ink(EDITIONS[edition]["colour"]), ink(CONTROLS["Label8"]["ink"]), ink(EDITIONS[edition]["colour"])]
