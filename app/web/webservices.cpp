@@ -7,11 +7,12 @@
 // The page's side of these calls is the object Ostavel of page.js.
 
 // clang-format off
-EM_JS(void, ostavel_set_caption, (int label, const char* text, bool spinning), {
-    Ostavel.setCaption(label, UTF8ToString(text), spinning);
+// A text is its bytes and their count: the core's strings are not terminated.
+EM_JS(void, ostavel_set_caption, (int label, const char* text, size_t length, bool spinning), {
+    Ostavel.setCaption(label, UTF8ToString(text, length), spinning);
 });
-EM_JS(void, ostavel_announce, (const char* text), {
-    Ostavel.announce(UTF8ToString(text));
+EM_JS(void, ostavel_announce, (const char* text, size_t length), {
+    Ostavel.announce(UTF8ToString(text, length));
 });
 EM_JS(int, ostavel_take_press, (), {
     return Ostavel.takePress();
@@ -29,18 +30,15 @@ EM_JS(void, ostavel_beep, (), {
 namespace ostavel::web {
 
 void PageWindow::setCaption(Label label, std::string_view text) {
-    const std::string terminated(text);
-    ostavel_set_caption(static_cast<int>(label), terminated.c_str(), false);
+    ostavel_set_caption(static_cast<int>(label), text.data(), text.size(), false);
 }
 
 void PageWindow::showFrame(Label label, std::string_view text) {
-    const std::string terminated(text);
-    ostavel_set_caption(static_cast<int>(label), terminated.c_str(), true);
+    ostavel_set_caption(static_cast<int>(label), text.data(), text.size(), true);
 }
 
 void PageWindow::announce(Announcement /*kind*/, std::string_view text) {
-    const std::string terminated(text);
-    ostavel_announce(terminated.c_str());
+    ostavel_announce(text.data(), text.size());
 }
 
 Timer PerformanceClock::GetTimer() {
