@@ -76,13 +76,17 @@ run: build
 
 # Three runs, each to its end whatever the others did: the tests built with the sanitizers
 # (packaging tests aside), the Windows programs under Wine, and the whole Linux suite with the
-# package checks. Then what passed and what failed; any failure fails make test.
+# package checks. Then what passed and what failed; any failure fails make test. In the
+# sanitizers' run the Wayland windows go without the decoration Qt draws itself: to decide on
+# it, Qt starts Mesa's software renderer, which leaks a little and is unloaded before the leak
+# check could name it for a suppression.
 ctest_run = ( cd $(2) && $(3) ctest --output-on-failure -j $(JOBS) $(4) ) \
 	&& passed="$$passed\n  passed: $(1)" || failed="$$failed\n  FAILED: $(1)";
 test: build sanitize-build windows web
 	@passed= failed=; \
 	$(call ctest_run,the tests built with AddressSanitizer and UBSan,$(SANITIZE_DIR),\
-		QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		QT_QPA_PLATFORM=offscreen QT_WAYLAND_DISABLE_WINDOWDECORATION=1 \
+		ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0,\
 		-LE packaging) \
 	$(call ctest_run,the Windows programs under Wine,$(WINDOWS_DIR)) \
