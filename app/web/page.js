@@ -19,7 +19,7 @@ var Ostavel = (() => {
     {type: "text/javascript"})));
   let timer = 0, serial = 0;  // the pending wait's time-out, and the last one set
   const fired = id => {
-    if (id === timer && wake) wake();
+    if (id === timer && wake) wake(true);
   };
   worker.onmessage = e => fired(e.data);
 
@@ -105,12 +105,13 @@ var Ostavel = (() => {
     takePress() {
       return presses.length ? presses.shift() : -1;
     },
+    // Resolves true when its time is up, false when a press ended it.
     sleep(ms) {
       return new Promise(resolve => {
-        wake = () => {
+        wake = (timedOut = false) => {
           wake = null;
           timer = 0;
-          resolve();
+          resolve(timedOut);
         };
         if (presses.length) {
           wake();

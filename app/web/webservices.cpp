@@ -17,10 +17,10 @@ EM_JS(void, ostavel_announce, (const char* text, size_t length), {
 EM_JS(int, ostavel_take_press, (), {
     return Ostavel.takePress();
 });
-// Resolves after ms milliseconds, or at once when a press is queued; a negative ms waits for a
-// press alone.
-EM_ASYNC_JS(void, ostavel_sleep, (double ms), {
-    await Ostavel.sleep(ms);
+// Resolves after ms milliseconds, true, or at once when a press is queued, false; a negative ms
+// waits for a press alone.
+EM_ASYNC_JS(bool, ostavel_sleep, (double ms), {
+    return await Ostavel.sleep(ms);
 });
 EM_JS(void, ostavel_beep, (), {
     Ostavel.beep();
@@ -65,14 +65,10 @@ void PagePump::DoEvents() {
 }
 
 bool PagePump::Sleep(Timer interval) {
-    // The page's timers count in whole milliseconds and fire up to two late: the time-out is
-    // set two early, and the caller waits out the rest on the clock, taking presses meanwhile.
-    // It learns no lead from such a sleep, which never says the time ran out.
-    const double ms = std::chrono::duration<double, std::milli>(interval).count();
-    if (ms >= 3) {
-        ostavel_sleep(std::floor(ms) - 2);
-    }
-    return false;
+    // The page's timers count in whole milliseconds, so the time-out is rounded up: never
+    // early, and the paced wait learns how late it runs, rounding included, as it does any
+    // timer's latency, and asks for that much less.
+    return ostavel_sleep(std::ceil(std::chrono::duration<double, std::milli>(interval).count()));
 }
 
 void PagePump::run(Form& form) {
