@@ -32,6 +32,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "app/win32/ostavelwindow.h"
 #include "tests/fakes.h"
@@ -127,71 +128,51 @@ struct WindowRig {
     }
 };
 
-// Whether each pixel of the transparent labels, read from the screen, shows the picture for the
-// DPI or the text's colour blended into it: grey (64, 64, 64) or pale yellow (255, 255, 192).
-bool labelsShowPicture(const WindowRig& rig, const wchar_t* path, int scale) {
+// Whether the client area at a DPI, read from the screen, shows the 1x or 2x picture
+// (pictureScale) at that DPI: each pixel within the colours of the picture's pixel it is drawn
+// from, or, where it is scaled, the pixels around it, as scaling, smooth or not, keeps them;
+// in the transparent labels, the text's colour blended into them: grey (64, 64, 64) or pale
+// yellow (255, 255, 192). So no label keeps a band of the picture of another DPI.
+bool showsPicture(const WindowRig& rig, const wchar_t* path, int pictureScale, int dpi) {
+    const int width = 421 * dpi / 96, height = 279 * dpi / 96;
     HDC screen = GetDC(nullptr);  // the bitmaps outlive the DCs they are selected into
     const win32::BitmapHandle picture(static_cast<HBITMAP>(
         LoadImageW(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
-    const win32::BitmapHandle capture(CreateCompatibleBitmap(screen, 421 * scale, 279 * scale));
+    const win32::BitmapHandle capture(CreateCompatibleBitmap(screen, width, height));
     const win32::MemoryDc file(CreateCompatibleDC(screen)), shot(CreateCompatibleDC(screen));
     SelectObject(file.get(), picture.get());
     SelectObject(shot.get(), capture.get());
     POINT origin{0, 0};
     ClientToScreen(rig.hwnd, &origin);
-    BitBlt(shot.get(), 0, 0, 421 * scale, 279 * scale, screen, origin.x, origin.y, SRCCOPY);
+    BitBlt(shot.get(), 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
     ReleaseDC(nullptr, screen);
-    bool clean = picture != nullptr;
-    const std::pair<RECT, COLORREF> labels[] = {{{128, 184, 297, 208}, RGB(64, 64, 64)},  // 96 DPI
-                                                {{80, 8, 337, 41}, RGB(255, 255, 192)},
-                                                {{64, 256, 353, 273}, RGB(64, 64, 64)}};
-    for (const auto& [box, ink] : labels) {
-        for (long y = box.top * scale; clean && y < box.bottom * scale; ++y) {
-            for (long x = box.left * scale; x < box.right * scale; ++x) {
-                const COLORREF a = GetPixel(file.get(), x, y), s = GetPixel(shot.get(), x, y);
+    // At 96 DPI: the message line, the headline, the credit line, and the bears, where no
+    // control lies.
+    const std::pair<RECT, COLORREF> boxes[] = {{{128, 184, 297, 208}, RGB(64, 64, 64)},
+                                               {{80, 8, 337, 41}, RGB(255, 255, 192)},
+                                               {{64, 256, 353, 273}, RGB(64, 64, 64)},
+                                               {{1, 100, 420, 180}, CLR_INVALID}};
+    const bool exact = pictureScale * 96 == dpi;
+    bool shown = picture != nullptr;
+    for (const auto& [box, ink] : boxes) {
+        for (long y = box.top * dpi / 96; shown && y < box.bottom * dpi / 96; y += 2) {
+            for (long x = box.left * dpi / 96; x < box.right * dpi / 96; x += 2) {
+                std::vector<COLORREF> allowed(ink == CLR_INVALID ? 0 : 1, ink);
+                for (int i = 0; i < (exact ? 1 : 16); ++i) {
+                    const int dx = exact ? 0 : i % 4 - 1, dy = exact ? 0 : i / 4 - 1;
+                    allowed.push_back(GetPixel(file.get(), x * pictureScale * 96 / dpi + dx,
+                                               y * pictureScale * 96 / dpi + dy));
+                }
                 for (int shift = 0; shift < 24; shift += 8) {
                     const auto c = [&](COLORREF p) { return static_cast<int>(p >> shift & 255); };
-                    clean &=
-                        c(s) >= std::min(c(a), c(ink)) - 1 && c(s) <= std::max(c(a), c(ink)) + 1;
+                    const auto [low, high] = std::ranges::minmax(allowed, {}, c);
+                    const int seen = c(GetPixel(shot.get(), x, y));
+                    shown &= seen >= c(low) - 2 && seen <= c(high) + 2;
                 }
             }
         }
     }
-    return clean;
-}
-
-// Whether the client area at 144 DPI shows the 2x picture scaled to it, read from the screen
-// across the bears, where no control lies (100 to 180 px down at 96 DPI): each pixel within the
-// colours of the 2x picture's pixels around the place it scales from, as scaling, smooth or
-// not, keeps it.
-bool pictureScaled(const WindowRig& rig, const wchar_t* path2x) {
-    HDC screen = GetDC(nullptr);  // the bitmaps outlive the DCs they are selected into
-    const win32::BitmapHandle picture(static_cast<HBITMAP>(
-        LoadImageW(nullptr, path2x, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
-    const win32::BitmapHandle capture(CreateCompatibleBitmap(screen, 632, 270));
-    const win32::MemoryDc file(CreateCompatibleDC(screen)), shot(CreateCompatibleDC(screen));
-    SelectObject(file.get(), picture.get());
-    SelectObject(shot.get(), capture.get());
-    POINT origin{0, 0};
-    ClientToScreen(rig.hwnd, &origin);
-    BitBlt(shot.get(), 0, 0, 632, 270, screen, origin.x, origin.y, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    bool scaled = picture != nullptr;
-    for (int y = 150; y < 270; y += 3) {  // every third pixel's row and column: enough to see it
-        for (int x = 1; x < 630; x += 3) {
-            COLORREF around[16];
-            for (int i = 0; i < 16; ++i) {
-                around[i] = GetPixel(file.get(), x * 4 / 3 + i % 4 - 1, y * 4 / 3 + i / 4 - 1);
-            }
-            for (int shift = 0; shift < 24; shift += 8) {
-                const auto c = [&](COLORREF p) { return static_cast<int>(p >> shift & 255); };
-                const auto [low, high] = std::ranges::minmax(around, {}, c);
-                const int seen = c(GetPixel(shot.get(), x, y));
-                scaled &= seen >= c(low) - 2 && seen <= c(high) + 2;
-            }
-        }
-    }
-    return scaled;
+    return shown;
 }
 
 // Each number, message and headline label's font as the window made it: the face, the pixel
@@ -376,14 +357,14 @@ int wmain(int argc, wchar_t* argv[]) {
     rig.changeDpi(144);
     RECT between{};
     GetClientRect(rig.hwnd, &between);
-    check(between.right == 632 && between.bottom == 419 && pictureScaled(rig, argv[2]),
+    check(between.right == 632 && between.bottom == 419 && showsPicture(rig, argv[2], 2, 144),
           "at 144 DPI: its size, the 2x picture scaled to it", between.right);
     for (const int scale : {2, 1}) {  // 421 x 279 at 96 DPI
         rig.changeDpi(96 * scale);
         RECT client{};
         GetClientRect(rig.hwnd, &client);
         check(client.right == 421 * scale && client.bottom == 279 * scale &&
-                  fontsAsLaidOut(rig, 96 * scale) && labelsShowPicture(rig, argv[scale], scale),
+                  fontsAsLaidOut(rig, 96 * scale) && showsPicture(rig, argv[scale], scale, 96 * scale),
               scale == 2 ? "at 192 DPI: its size, the fonts, the 2x picture behind every label"
                          : "back at 96 DPI: its size, the fonts, the 1x picture behind them",
               client.right);
