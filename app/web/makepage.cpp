@@ -105,7 +105,9 @@ std::string fontRule(const layout::Font& font) {
     for (std::string_view desktopFace : font.faces) {
         rule += ",\"" + std::string(desktopFace) + '"';
     }
-    return rule + (font.fixedPitch ? ",monospace" : ",sans-serif");
+    // M PLUS 1 sets kana a little wider than the proportional gothic the window was laid out
+    // for: a touch tighter, the longest message, Mini Loto's drawing days, fits its line.
+    return rule + (font.fixedPitch ? ",monospace" : ",sans-serif;letter-spacing:-.03em");
 }
 
 void writeStyle(std::ostream& css, const Edition& edition, layout::Pixels picture) {
@@ -125,8 +127,9 @@ void writeStyle(std::ostream& css, const Edition& edition, layout::Pixels pictur
         << "#" << layout::windowName << ">*{position:absolute;box-sizing:border-box;margin:0;"
         << "--px:calc(100cqw/" << window.width << ")}\n"
         << "button{z-index:1;padding:0;white-space:nowrap;" << fontRule({}) << "}\n"
-        << ".label{padding:0;overflow:hidden;white-space:nowrap;line-height:normal;"
-        << "pointer-events:none}\n"
+        // A text that outgrows its box, as a reader's own text spacing may make it, runs on
+        // over the picture rather than be cut off.
+        << ".label{padding:0;white-space:nowrap;line-height:normal;pointer-events:none}\n"
         << ".unseen{position:absolute;width:1px;height:1px;overflow:hidden;"
         << "clip-path:inset(50%)}\n"
         << ".notice{z-index:2;left:" << px(24) << ";top:" << px(112) << ";width:" << px(373)
@@ -148,9 +151,16 @@ void writeStyle(std::ostream& css, const Edition& edition, layout::Pixels pictur
     }
     // The credit line takes the pointer, so that its address can be selected and copied.
     css << '#' << layout::controlOf(Label::Label9).name << "{pointer-events:auto}\n";
-    // Drawn unscaled from the top-left corner; its right and bottom edges are cut off.
-    css << "#picture{left:0;top:0;width:" << px(picture.width) << ";height:" << px(picture.height)
+    // Drawn unscaled from the top-left corner; its right and bottom edges are cut off. Its
+    // element only chooses the format.
+    css << "picture{display:contents}\n#picture{position:absolute;left:0;top:0;width:" << px(picture.width) << ";height:" << px(picture.height)
         << "}\n";
+}
+
+// The picture at 1x and at 2x, in one format.
+std::string srcset(std::string_view picture, std::string_view format) {
+    const std::string name(picture), suffix = std::string(".") + std::string(format);
+    return name + suffix + " 1x," + name + "@2x" + suffix + " 2x";
 }
 
 void writePage(std::ostream& html, const Edition& edition, std::string_view picture,
@@ -173,9 +183,11 @@ void writePage(std::ostream& html, const Edition& edition, std::string_view pict
     }
     html << "<script src=\"ostavel.js\" defer></script>\n</head>\n<body>\n"
          << "<main id=\"" << layout::windowName << "\" aria-busy=\"true\">\n"
-         << "<img id=\"picture\" src=\"" << picture << ".png\" srcset=\"" << picture << ".png 1x,"
-         << picture << "@2x.png 2x\" width=\"" << size.width << "\" height=\"" << size.height
-         << "\" alt=\"\">\n";
+         // The picture for the screen's scale, in WebP, or in PNG where a browser lacks WebP.
+         << "<picture><source type=\"image/webp\" srcset=\"" << srcset(picture, "webp") << "\">"
+         << "<img id=\"picture\" src=\"" << picture << ".png\" srcset=\"" << srcset(picture, "png")
+         << "\" width=\"" << size.width << "\" height=\"" << size.height << "\" alt=\"\">"
+         << "</picture>\n";
     // The buttons take no press until the program runs (page.js).
     for (const layout::Control& control : layout::controls) {
         if (control.kind == layout::Kind::Button) {

@@ -9,6 +9,7 @@
 # update, failures or heard)
 #
 # What the page must show is what tests/expected.json says the window shows.
+import gzip
 import os
 import re
 import shutil
@@ -22,6 +23,7 @@ from tests.browser import Server, chromium
 from tests import session
 from tests.session import wait_until
 from tests.expected import CLOSING, CONTROLS, EDITIONS, EXPECTED, FIRST_TEXTS, GAMES, pixels, rgb, wrong_hearing, wrong_numbers
+import brotli
 from fontTools.ttLib import TTFont  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
@@ -80,8 +82,8 @@ def load(driver, url):
 
 # The window and its controls where the table puts them, scaled as a whole by scale.
 def check_places(driver, scale=1.0):
-    boxes = js(driver, """[...document.querySelectorAll("main, main > :not(.notice)")].map(e => {
-        const r = e.getBoundingClientRect(), o = e.id == "Ostavel" ? r : e.parentElement.getBoundingClientRect();
+    boxes = js(driver, """[...document.querySelectorAll("main, main > :not(.notice, picture), #picture")].map(e => {
+        const r = e.getBoundingClientRect(), o = e.id == "Ostavel" ? r : document.getElementById("Ostavel").getBoundingClientRect();
         return [e.id == "Ostavel" ? "window" : e.id, r.left - o.left, r.top - o.top, r.width, r.height]; })""")
     for name, *box in boxes:
         check(all(abs(a - b * scale) < 0.05 for a, b in zip(box, PLACES[name])),
@@ -172,18 +174,23 @@ def check_fonts(page, writes):
         check(not lacking, f"{face} lacks {lacking}")
 
 
-# Only the picture the screen needs fetched, and shown unscaled where no control covers it; digits
-# in the bubbles; glyphs on the buttons.
+# Only the picture the screen needs fetched, in WebP, and shown unscaled where no control covers
+# it; digits in the bubbles; glyphs on the buttons. Every text file is there compressed beside
+# itself.
 def check_screenshot(driver, page, scale, name):
     picture = EDITIONS[page.name]["picture"]
     fetched = js(driver, "performance.getEntriesByType('resource').map(e => e.name.split('/').pop())")
-    wanted = f"{picture}{'@2x' if scale == 2 else ''}.png"
+    wanted = f"{picture}{'@2x' if scale == 2 else ''}.webp"
     check({f for f in fetched if f.startswith(picture)} == {wanted}, f"pictures fetched: {fetched}")
     driver.find_element(By.ID, "Ostavel").screenshot(name)
     screen, asset = pixels(name), pixels(str(page / wanted))
     behind = [(x, y) for x in range(2 * scale, 28 * scale, 3) for y in range(110 * scale, 180 * scale, 3)]
     check(all(max(abs(a - b) for a, b in zip(rgb(screen, *p), rgb(asset, *p))) <= 8 for p in behind),
           f"{name}: the picture differs from {wanted}")
+    texts = [f for f in [*page.iterdir(), page / "fonts/LICENSE.txt"] if f.suffix in (".html", ".css", ".js", ".wasm", ".webmanifest", ".txt")]
+    check(len(texts) == 7 and all(brotli.decompress((page / f"{f.name}.br").read_bytes()) == f.read_bytes()
+                                  == gzip.decompress((page / f"{f.name}.gz").read_bytes()) for f in texts),
+          f"not every text file of {[f.name for f in texts]} is there in brotli and gzip")
     for control in ("Label1", "Label2", "Label3", "miniroto"):
         x0, y0, w, h = (v * scale for v in PLACES[control])
         ink = sum(sum(rgb(screen, x, y)) < 200 for x in range(x0, x0 + w) for y in range(y0, y0 + h))
@@ -290,6 +297,30 @@ def check_heard(url):
         session.end(work)
 
 
+# Every text the headline, the message line and the credit line can show fits its box, with
+# the page's spacing; with a reader's own text spacing (line height 1.5, letters 0.12 em apart,
+# words 0.16 em), it may run on over the picture, but stays in the window.
+def check_texts_fit(driver, spacing=False):
+    texts = {"Label7": [FIRST_TEXTS["Label7"], *(g["days"] for g in GAMES.values()), *EXPECTED["waiting"], *CLOSING],
+             "Label8": [FIRST_TEXTS["Label8"], *(g["headline"] for g in GAMES.values())], "Label9": [FIRST_TEXTS["Label9"]]}
+    wide = js(driver, """((texts, spacing) => {
+      const window = document.getElementById("Ostavel").getBoundingClientRect(), range = document.createRange(), wide = [];
+      for (const [id, shown] of Object.entries(texts)) {
+        const label = document.getElementById(id), box = label.getBoundingClientRect();
+        for (const [name, value] of spacing ? [["line-height", "1.5"], ["letter-spacing", ".12em"], ["word-spacing", ".16em"]] : [])
+          label.style.setProperty(name, value, "important");
+        for (const text of shown) {
+          label.textContent = text;
+          range.selectNodeContents(label);
+          const r = range.getBoundingClientRect(), room = spacing && getComputedStyle(label).overflow == "visible" ? window : box;
+          if (r.left < room.left - .5 || r.right > room.right + .5 || spacing && (r.top < room.top - .5 || r.bottom > room.bottom + .5))
+            wide.push([id, text, r.width]);
+        }
+      }
+      return wide; })(arguments[0], arguments[1])""", texts, spacing)
+    check(not wide, f"texts cut off{' with a reader’s text spacing' * spacing}: {wide}")
+
+
 # With the server stopped, the page reloads from its service worker and plays.
 def check_offline(driver, server):
     wait_until(lambda: js(driver, "!!navigator.serviceWorker.controller"), "the service worker")
@@ -365,6 +396,7 @@ def main():
             warm_up(driver)
             play(driver, "Numbers4")
             driver.save_screenshot(f"{page.name}-phone.png")
+            check_texts_fit(driver)
         elif mode == "hidden":
             check_hidden(driver)
         elif mode not in ("failures", "heard"):
@@ -388,6 +420,8 @@ def main():
             check_nesting(driver)
             load(driver, driver.current_url)  # for the focus as at start
             check_keyboard(driver)
+            check_texts_fit(driver)
+            check_texts_fit(driver, spacing=True)
     finally:
         if driver:
             driver.quit()
