@@ -173,6 +173,7 @@ void writePage(std::ostream& html, const Edition& edition, std::string_view pict
          << "script-src 'self' blob: 'wasm-unsafe-eval'; worker-src 'self' blob:; "
          << "object-src 'none'; base-uri 'none'\">\n"
          << "<meta name=\"description\" content=\"" << description << "\">\n"
+         << "<meta name=\"theme-color\" content=\"#ffffff\">\n"
          << "<title>" << escaped(layout::title) << "</title>\n"
          << "<link rel=\"icon\" href=\"icon-32.png\">\n"
          << "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n"

@@ -10,6 +10,7 @@
 #
 # What the page must show is what tests/expected.json says the window shows.
 import gzip
+import json
 import os
 import re
 import shutil
@@ -174,6 +175,17 @@ def check_fonts(page, writes):
         check(not lacking, f"{face} lacks {lacking}")
 
 
+# The manifest's maskable icon keeps all but its background within the middle circle of four
+# fifths of its width, which every shape a phone cuts it to keeps.
+def check_maskable(page):
+    icons = json.loads((page / "manifest.webmanifest").read_text())["icons"]
+    maskable = [icon["src"] for icon in icons if icon.get("purpose") == "maskable"]
+    icon = pixels(str(page / maskable[0])) if maskable else (1, b"")
+    size = icon[0]
+    outside = [(x, y) for x in range(0, size, 2) for y in range(0, size, 2) if (x - size / 2) ** 2 + (y - size / 2) ** 2 > (size * .4) ** 2]
+    check(maskable and {rgb(icon, x, y) for x, y in outside} == {rgb(icon, 0, 0)}, f"the maskable icon {maskable} is cut")
+
+
 # Only the picture the screen needs fetched, in WebP, and shown unscaled where no control covers
 # it; digits in the bubbles; glyphs on the buttons. Every text file is there compressed beside
 # itself.
@@ -188,8 +200,9 @@ def check_screenshot(driver, page, scale, name):
     check(all(max(abs(a - b) for a, b in zip(rgb(screen, *p), rgb(asset, *p))) <= 8 for p in behind),
           f"{name}: the picture differs from {wanted}")
     texts = [f for f in [*page.iterdir(), page / "fonts/LICENSE.txt"] if f.suffix in (".html", ".css", ".js", ".wasm", ".webmanifest", ".txt")]
-    check(len(texts) == 7 and all(brotli.decompress((page / f"{f.name}.br").read_bytes()) == f.read_bytes()
-                                  == gzip.decompress((page / f"{f.name}.gz").read_bytes()) for f in texts),
+    beside = lambda f, suffix: f.with_name(f.name + suffix).read_bytes()  # noqa: E731
+    check(len(texts) == 7 and all(brotli.decompress(beside(f, ".br")) == f.read_bytes() == gzip.decompress(beside(f, ".gz"))
+                                  for f in texts),
           f"not every text file of {[f.name for f in texts]} is there in brotli and gzip")
     for control in ("Label1", "Label2", "Label3", "miniroto"):
         x0, y0, w, h = (v * scale for v in PLACES[control])
@@ -412,6 +425,7 @@ def main():
             check(js(driver, "__audio.length") == 1, "not one audio context, made at the first press")
             errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
             check(not errors, f"installability: {errors}")
+            check_maskable(page)
             driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": [
                 {"name": "prefers-reduced-motion", "value": "reduce"}]})
             play(driver, "Numbers3", less_motion=True)
