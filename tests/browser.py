@@ -1,6 +1,7 @@
-"""Serves a page folder on 127.0.0.1 and drives headless Chromium at it, through chromedriver:
+"""Serves a page folder on 127.0.0.1 and drives headless Chromium at it, through chromedriver,
+or WebKitGTK's MiniBrowser on the display the environment names, through WebKitWebDriver:
 what the page's tests (tests/web) and its benchmark share. Debian's python3 with
-python3-selenium, chromium and chromium-driver."""
+python3-selenium, chromium and chromium-driver, webkit2gtk-driver."""
 import os
 import re
 import signal
@@ -60,3 +61,13 @@ def chromium(scale=1, size=(640, 480), phone=None, throttle_hidden=False, init_s
     return driver
 
 
+
+
+def webkit(size=(640, 480)):
+    """WebKitGTK, the engine of every iPhone browser, with a viewport of size CSS px."""
+    options = webdriver.WebKitGTKOptions()
+    options.binary_location = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+    options.add_argument("--automation")
+    driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options)
+    driver.set_window_size(*size)
+    return driver

@@ -2,11 +2,11 @@
 # 127.0.0.1: at device scale 1 the whole game (places, start, every forecast with its timeline,
 # the beep, the fonts, installability, offline, the keyboard, nesting), at scale 2 the places and
 # the sharp picture, on a 360 x 640 phone the window scaled to fit, a forecast in a hidden tab,
-# and a new version replacing the one kept for offline play. Leaves a screenshot of the window
-# in the current folder.
+# and a new version replacing the one kept for offline play; heard through Orca; and in
+# WebKitGTK. Leaves a screenshot of the window in the current folder.
 #
 # usage: python3 -m tests.web.play_page PAGE MODE    (PAGE: the edition's folder; MODE: 1x, 2x, phone, hidden,
-# update, failures or heard)
+# update, failures, heard or webkit)
 #
 # What the page must show is what tests/expected.json says the window shows.
 import gzip
@@ -20,7 +20,7 @@ import sys
 import time
 from pathlib import Path
 
-from tests.browser import Server, chromium
+from tests.browser import Server, chromium, webkit
 from tests import session
 from tests.session import wait_until
 from tests.expected import CLOSING, CONTROLS, EDITIONS, EXPECTED, FIRST_TEXTS, GAMES, pixels, rgb, wrong_hearing, wrong_numbers
@@ -36,22 +36,21 @@ PLACES = {"window": (0, 0, EXPECTED["window"]["width"], EXPECTED["window"]["heig
           **{name: tuple(control["px"]) for name, control in CONTROLS.items()}}
 BUTTONS = ("miniroto", "roto6", "Numbers3", "Numbers4")
 
-# Recorded in the page from its start: the captions written, with their times, the presses,
-# the tones started and the audio contexts made.
+# Recorded in the page from its start: the captions written, with their times (each write, be
+# it the text the label already shows), the presses, the tones started and the audio contexts
+# made.
 RECORDER = """
 window.__writes = []; window.__presses = []; window.__beeps = []; window.__audio = [];
 window.__violations = [];
 document.addEventListener("securitypolicyviolation", e => __violations.push(e.violatedDirective + " " + e.blockedURI));
+const text = Object.getOwnPropertyDescriptor(Node.prototype, "textContent");
+Object.defineProperty(Node.prototype, "textContent", {...text, set(value) {
+  if (/^Label\\d$/.test(this.id)) __writes.push([performance.now(), this.id, value]);
+  text.set.call(this, value);
+}});
 new MutationObserver(records => {
-  const now = performance.now();
-  for (const r of records) {
-    const e = r.target.nodeType === 1 ? r.target : r.target.parentElement;
-    if (!e) continue;  // a text node no longer in the page
-    const text = r.type == "childList" ? [...r.addedNodes].map(n => n.textContent).join("") : e.textContent;
-    if (/^Label\\d$/.test(e.id)) __writes.push([now, e.id, text]);
-    if (e.id == "announcer") for (const n of r.addedNodes) __writes.push([now, "said", n.textContent]);
-  }
-}).observe(document, {childList: true, subtree: true, characterData: true});
+  for (const r of records) for (const n of r.addedNodes) if (r.target.id == "announcer") __writes.push([performance.now(), "said", n.textContent]);
+}).observe(document, {childList: true, subtree: true});
 for (const kind of ["click", "keydown"]) addEventListener(kind, () => __presses.push(performance.now()), true);
 const start = OscillatorNode.prototype.start;
 OscillatorNode.prototype.start = function (...a) { __beeps.push(performance.now()); return start.apply(this, a); };
@@ -334,16 +333,47 @@ def check_texts_fit(driver, spacing=False):
     check(not wide, f"texts cut off{' with a reader’s text spacing' * spacing}: {wide}")
 
 
+# In WebKit, the engine of every iPhone browser, without Chromium's DevTools: the window's
+# places, a Numbers 3 and a Loto 6 forecast on time, Tab, Enter and Escape, nesting, the window
+# scaled down to fit a browser window too low for it (WebKitGTK's is never as narrow as a
+# phone), and offline, each after the script that records them.
+def check_webkit(url, server):
+    os.environ["DISPLAY"] = session.x_server()
+    driver = webkit()
+    try:
+        for size, games in (((640, 480), ("Numbers3", "roto6")), ((447, 277), ("Numbers4",))):
+            driver.set_window_size(*size)
+            load(driver, url)
+            driver.execute_script(RECORDER)
+            check_places(driver, js(driver, "Math.min(1, innerWidth / 421, innerHeight / 279)"))
+            for game in games:
+                play(driver, game)
+        driver.find_element(By.ID, "miniroto").send_keys(Keys.TAB, Keys.TAB)
+        for key, forecasts in ((Keys.ESCAPE, 0), (Keys.ENTER, 1)):
+            reset(driver)
+            driver.switch_to.active_element.send_keys(key)
+            time.sleep(0.25)
+            started = js(driver, "__writes.filter(w => w[1] == 'Label8').map(w => w[2])")
+            check(started == [GAMES["Numbers3"]["headline"]] * forecasts, f"{key!r} on Numbers3 started {started}")
+        numbers_said(driver, "Enter's forecast")
+        check_nesting(driver)
+        check_offline(driver, server, lambda: driver.execute_script(RECORDER))
+    finally:
+        driver.quit()
+
+
 # With the server stopped, the page reloads from its service worker and plays.
-def check_offline(driver, server):
+def check_offline(driver, server, record=lambda: None):
     wait_until(lambda: js(driver, "!!navigator.serviceWorker.controller"), "the service worker")
     time.sleep(0.5)  # for the picture to be fetched once more, through it
     server.stop()
     load(driver, driver.current_url)
     check(js(driver, "document.getElementById('picture').naturalWidth") > 0, "no picture offline")
     check(js(driver, "caches.match('icon-32.png').then(kept => !!kept)"), "the tab's icon is not kept")
-    uncaught = [e["message"] for e in driver.get_log("browser") if "Uncaught" in e["message"]]
-    check(not uncaught, f"offline, the page logs {uncaught}")
+    if "chrome" in driver.capabilities.get("browserName", ""):  # others keep no log for it
+        uncaught = [e["message"] for e in driver.get_log("browser") if "Uncaught" in e["message"]]
+        check(not uncaught, f"offline, the page logs {uncaught}")
+    record()
     play(driver, "Numbers3")
 
 
@@ -396,7 +426,7 @@ def main():
     server = Server(folder)
     scale = 2 if mode == "2x" else 1
     # Heard, on a screen of the test's own, in a browser of its own.
-    driver = None if mode == "heard" else chromium(
+    driver = None if mode in ("heard", "webkit") else chromium(
         scale=scale, phone=(360, 640, 3) if mode == "phone" else None,
         throttle_hidden=mode == "hidden", init_script=RECORDER)
     try:
@@ -404,6 +434,12 @@ def main():
             check_failures(driver, server.url, folder)
         elif mode == "heard":
             check_heard(server.url)
+        elif mode == "webkit":
+            work = session.begin("ostavel-webkit-")
+            try:
+                check_webkit(server.url, server)
+            finally:
+                session.end(work)
         else:
             load(driver, server.url)
         if mode == "update":
@@ -420,7 +456,7 @@ def main():
             check_texts_fit(driver)
         elif mode == "hidden":
             check_hidden(driver)
-        elif mode not in ("failures", "heard"):
+        elif mode not in ("failures", "heard", "webkit"):
             check_places(driver)
             check_start(driver, page.name)
             if mode == "2x":  # at 1x the first forecast is the longest, Loto 6's
