@@ -10,7 +10,6 @@ var Ostavel = (() => {
   let wake = null;  // ends the pending wait
   let audio = null, tones = 0;  // tones still sounding
   let announced = -Infinity;  // when the last announcement is added to the log
-  let played = false;  // whether a button has been pressed here
 
   // Each wait's time-out is set on the page's own timer, and, while the page is hidden, where
   // its own fire about once a second, on a Web Worker's too, which keeps time there. The first
@@ -42,7 +41,6 @@ var Ostavel = (() => {
   // A press is queued as its button's number; a key as the number plus what the program's form
   // needs to judge it (webservices.cpp).
   function press(button) {
-    played = true;
     openAudio();
     presses.push(button);
     if (wake) wake();
@@ -83,36 +81,17 @@ var Ostavel = (() => {
         press(number + key + (modified ? 16 : 0) + (e.repeat ? 32 : 0));
       });
     }
-    if ("serviceWorker" in navigator) keepForOffline(navigator.serviceWorker);
-  }
-
-  // Asked on every visit whether a new version is out. A page that has not played yet has it
-  // take over and reloads into it; one that has plays on in its own, which the new one waits
-  // to replace. Offline the question fails, and the version kept plays on.
-  function keepForOffline(workers) {
-    const kept = workers.controller;  // whether the page came from a version kept here
-    const takeOver = worker => {
-      if (worker && !played) worker.postMessage("take over");
-    };
-    workers.register("sw.js").then(registration => {
-      takeOver(registration.waiting);
-      registration.addEventListener("updatefound", () => {
-        const worker = registration.installing;
-        worker.addEventListener("statechange", () => {
-          if (worker.state === "installed") takeOver(worker);
-        });
-      });
-      return registration.update();
-    }).catch(() => {});
-    workers.addEventListener("controllerchange", () => {
-      if (!kept) {
-        // The picture came before the service worker took the page over: once more through
-        // it, for it to keep.
+    if ("serviceWorker" in navigator) {
+      // Asked on every visit whether a new version is out, which then replaces this one.
+      // Offline the question fails, and the version kept plays on.
+      navigator.serviceWorker.register("sw.js").then(registration => registration.update())
+        .catch(() => {});
+      // The picture came before the service worker took the page over: once more through it,
+      // for it to keep.
+      navigator.serviceWorker.addEventListener("controllerchange", () => {
         fetch(document.getElementById("picture").currentSrc);
-      } else if (!played) {
-        location.reload();
-      }
-    });
+      });
+    }
   }
   if (document.readyState === "loading") {
     document.addEventListener("DOMContentLoaded", setUp);

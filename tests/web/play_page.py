@@ -395,27 +395,19 @@ def check_hidden(driver):
     check(hidden and ticks < 30, f"hidden: {hidden}, the page's own timer ran {ticks} times")
 
 
-# A new version put on the server, its files dated later than the kept ones, never comes under
-# a page that has played: it waits beside the kept one. The next visit, before any press, has it
-# take over and reloads into it, and the old one is deleted.
+# A new version put on the server replaces the one the service worker kept, by the second visit
+# after it: the new files, dated later than the kept ones, are fetched and the old ones deleted.
 def check_update(driver, server, folder):
     wait_until(lambda: js(driver, "!!navigator.serviceWorker.controller"), "the service worker")
-    driver.find_element(By.ID, "Numbers3").click()
     time.sleep(1.1)  # for the server to date the new files later
     version = EDITIONS[folder.name]["version"]
     for name, was, new in (("sw.js", version, "9.0.0.0"), ("index.html", "★<", "★ 9<")):
         (folder / name).write_text((folder / name).read_text().replace(was, new))
-    registration = "navigator.serviceWorker.getRegistration()"
-    js(driver, f"{registration}.then(r => r.update())")
-    wait_until(lambda: js(driver, f"{registration}.then(r => !!r.waiting)"), "the new version to wait")
-    check(f"{folder.name}-{version}" in js(driver, "caches.keys()") and driver.title == "Ostavel★",
-          f"the page that played is no longer the old version alone: {driver.title}")
     load(driver, server.url)
-    wait_until(lambda: driver.title == "Ostavel★ 9" and js(driver, "caches.keys()") == [f"{folder.name}-9.0.0.0"],
-               f"the new version to replace the old one: {driver.title}")
+    kept = [f"{folder.name}-9.0.0.0"]
+    wait_until(lambda: js(driver, "caches.keys()") == kept, "the new version alone kept")
     load(driver, server.url)
-    check(driver.title == "Ostavel★ 9" and not js(driver, f"{registration}.then(r => r.waiting)"),
-          f"the new version is not the one kept: {driver.title}")
+    check(driver.title == "Ostavel★ 9", f"the new version is not shown: {driver.title}")
 
 
 def main():
