@@ -9,6 +9,7 @@
 # update, failures, heard or webkit)
 #
 # What the page must show is what tests/expected.json says the window shows.
+import contextlib
 import gzip
 import json
 import os
@@ -207,6 +208,18 @@ def check_screenshot(driver, page, scale, name):
         x0, y0, w, h = (v * scale for v in PLACES[control])
         ink = sum(sum(rgb(screen, x, y)) < 200 for x in range(x0, x0 + w) for y in range(y0, y0 + h))
         check(ink > 10 * scale * scale, f"{name}: nothing written in {control}")
+    # The empty bubbles' labels are white boxes over the bubbles, whose white the picture's
+    # compression tints here and there.
+    for control in ("Label5", "Label6"):
+        x0, y0, w, h = (v * scale for v in PLACES[control])
+        seen = {rgb(screen, x, y) for x in range(x0, x0 + w) for y in range(y0, y0 + h)}
+        check(seen == {b"\xff\xff\xff"}, f"{name}: {control} shows {len(seen)} colours, not its white alone")
+    # The service worker keeps the picture the screen took, once it has taken the page over.
+    keeps = "caches.keys().then(k => k.length ? caches.open(k[0]).then(c => c.keys()) : []).then(r => r.map(q => q.url.split('/').pop()))"
+    kept = lambda: {f for f in js(driver, keeps) if f.startswith(picture)}  # noqa: E731
+    with contextlib.suppress(AssertionError):
+        wait_until(lambda: kept() == {wanted}, "the picture to be kept")
+    check(kept() == {wanted}, f"the service worker keeps {kept()}, not {wanted}")
 
 
 # Tab visits the buttons in the table's order; Enter, the keypad's Enter and Space press the
@@ -232,15 +245,16 @@ def check_keyboard(driver):
             check(started == (name != "Escape"), f"{code} held for {repeats} repeats ran {started} forecasts")
 
 
-# Presses during a forecast nest to a depth of 64 and no further; the innermost ends, and the one
-# around it goes on to its end.
+# Presses during a forecast, made in one instant, nest in the order made to a depth of 64 and no
+# further; the innermost ends, and the one around it goes on to its end.
 def check_nesting(driver):
     reset(driver)
     driver.find_element(By.ID, "Numbers3").click()
-    driver.execute_script("for (let i = 0; i < 70; ++i) document.getElementById('Numbers3').click()")
+    driver.execute_script("for (let i = 0; i < 70; ++i) document.getElementById(['Numbers4', 'Numbers3'][i % 2]).click()")
     wait_until(lambda: js(driver, "__beeps.length >= 2 || " + FAILED), "two nested forecasts to end", 20)
-    nested, failed = js(driver, f"[__writes.filter(w => w[1] == 'Label8').length, {FAILED}]")
-    check(not failed and nested == 64, f"{nested} forecasts nested, not 64; the program failed: {failed}")
+    started, failed = js(driver, f"[__writes.filter(w => w[1] == 'Label8').map(w => w[2]), {FAILED}]")
+    order = [GAMES[game]["headline"] for game in ["Numbers3"] + ["Numbers4", "Numbers3"] * 31 + ["Numbers4"]]
+    check(not failed and started == order, f"{len(started)} forecasts nested, not 64 in turn; the program failed: {failed}")
 
 
 # Where the program cannot run, the window says why in Japanese and its buttons take no press,
