@@ -290,24 +290,20 @@ int wmain(int argc, wchar_t* argv[]) {
     check(waits.clock.GetTimer() - next >= 48ms, "the next sleep lasts its time (ms)",
           ms(waits.clock.GetTimer() - next));
 
-    // Why: a program whose window cannot be made must say so and end, not run on unseen. Before any
-    // window is made, whose destruction would leave a quit to end the message box at once.
-    {
+    // Why: a program whose window cannot be made must say so and end, not run on unseen; so must
+    // one that lacks its pictures, rather than show a blank window: here one whose resources are
+    // another module's. Before any window is made, whose destruction would leave a quit to end
+    // the message box at once.
+    for (const auto& [module, refused, message, what] :
+         {std::tuple(GetModuleHandleW(nullptr), true, L"ウィンドウを作れません",
+                     "a window not made is said in a message box, and the program fails"),
+          std::tuple(GetModuleHandleW(L"kernel32"), false, L"プログラムの中に絵",
+                     "a picture missing from the program is said in a message box, and it fails")}) {
+        refusing = refused;
         HHOOK hook = SetWindowsHookExW(WH_CBT, refuseWindow, nullptr, GetCurrentThreadId());
-        const int status = win32::runOstavel(GetModuleHandleW(nullptr), thisEdition, SW_SHOW);
+        const int status = win32::runOstavel(module, thisEdition, SW_SHOW);
         UnhookWindowsHookEx(hook);
-        check(status != 0 && said.starts_with(L"ウィンドウを作れません"),
-              "a window not made is said in a message box, and the program fails", status);
-    }
-    // Why: a program that lacks its pictures is broken, and says so rather than show a blank
-    // window: here one whose resources are another module's.
-    {
-        refusing = false;
-        HHOOK hook = SetWindowsHookExW(WH_CBT, refuseWindow, nullptr, GetCurrentThreadId());
-        const int status = win32::runOstavel(GetModuleHandleW(L"kernel32"), thisEdition, SW_SHOW);
-        UnhookWindowsHookEx(hook);
-        check(status != 0 && said.starts_with(L"プログラムの中に絵"),
-              "a picture missing from the program is said in a message box, and it fails", status);
+        check(status != 0 && said.starts_with(message), what, status);
     }
 
     // Why: a player who turns off "Show animations in Windows" while the program runs sees the
