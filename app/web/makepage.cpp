@@ -126,7 +126,8 @@ void writeStyle(std::ostream& css, const Edition& edition, layout::Pixels pictur
         << window.height << "}\n"
         << "#" << layout::windowName << ">*{position:absolute;box-sizing:border-box;margin:0;"
         << "--px:calc(100cqw/" << window.width << ")}\n"
-        << "button{z-index:1;padding:0;white-space:nowrap;" << fontRule({}) << "}\n"
+        << "button{z-index:1;padding:0;white-space:nowrap;" << fontRule({})
+        << "}\n"
         // A text that outgrows its box, as a reader's own text spacing may make it, runs on
         // over the picture rather than be cut off.
         << ".label{padding:0;white-space:nowrap;line-height:normal;pointer-events:none}\n"
@@ -153,8 +154,8 @@ void writeStyle(std::ostream& css, const Edition& edition, layout::Pixels pictur
     css << '#' << layout::controlOf(Label::Label9).name << "{pointer-events:auto}\n";
     // Drawn unscaled from the top-left corner; its right and bottom edges are cut off. Its
     // element only chooses the format.
-    css << "picture{display:contents}\n#picture{position:absolute;left:0;top:0;width:" << px(picture.width) << ";height:" << px(picture.height)
-        << "}\n";
+    css << "picture{display:contents}\n#picture{position:absolute;left:0;top:0;width:"
+        << px(picture.width) << ";height:" << px(picture.height) << "}\n";
 }
 
 // The picture at 1x and at 2x, in one format.
@@ -183,7 +184,8 @@ void writePage(std::ostream& html, const Edition& edition, std::string_view pict
              << ".woff2\" as=\"font\" type=\"font/woff2\" crossorigin>\n";
     }
     html << "<script src=\"ostavel.js\" defer></script>\n</head>\n<body>\n"
-         << "<main id=\"" << layout::windowName << "\" aria-busy=\"true\">\n"
+         << "<main id=\"" << layout::windowName
+         << "\" aria-busy=\"true\">\n"
          // The picture for the screen's scale, in WebP, or in PNG where a browser lacks WebP.
          << "<picture><source type=\"image/webp\" srcset=\"" << srcset(picture, "webp") << "\">"
          << "<img id=\"picture\" src=\"" << picture << ".png\" srcset=\"" << srcset(picture, "png")

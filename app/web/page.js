@@ -23,7 +23,8 @@ var Ostavel = (() => {
     if (id === timer && wake) wake(true);
   };
   const inWorker = () => {
-    if (timer && document.hidden) worker.postMessage({id: timer, ms: Math.ceil(Math.max(0, due - performance.now()))});
+    if (!timer || !document.hidden) return;
+    worker.postMessage({id: timer, ms: Math.ceil(Math.max(0, due - performance.now()))});
   };
   worker.onmessage = e => fired(e.data);
   document.addEventListener("visibilitychange", inWorker);
