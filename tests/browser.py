@@ -61,8 +61,6 @@ def chromium(scale=1, size=(640, 480), phone=None, throttle_hidden=False, init_s
     return driver
 
 
-
-
 def webkit(size=(640, 480)):
     """WebKitGTK, the engine of every iPhone browser, with a viewport of size CSS px."""
     options = webdriver.WebKitGTKOptions()

@@ -352,6 +352,7 @@ def check_texts_fit(driver, spacing=False):
 # scaled down to fit a browser window too low for it (WebKitGTK's is never as narrow as a
 # phone), and offline, each after the script that records them.
 def check_webkit(url, server):
+    work = session.begin("ostavel-webkit-")
     os.environ["DISPLAY"] = session.x_server()
     driver = webkit()
     try:
@@ -374,6 +375,7 @@ def check_webkit(url, server):
         check_offline(driver, server, lambda: driver.execute_script(RECORDER))
     finally:
         driver.quit()
+        session.end(work)
 
 
 # With the server stopped, the page reloads from its service worker and plays.
@@ -441,11 +443,7 @@ def main():
         elif mode == "heard":
             check_heard(server.url)
         elif mode == "webkit":
-            work = session.begin("ostavel-webkit-")
-            try:
-                check_webkit(server.url, server)
-            finally:
-                session.end(work)
+            check_webkit(server.url, server)
         else:
             load(driver, server.url)
         if mode == "update":
