@@ -1,12 +1,15 @@
 """Serves a page folder on 127.0.0.1 and drives headless Chromium at it, through chromedriver,
-or WebKitGTK's MiniBrowser on the display the environment names, through WebKitWebDriver:
-what the page's tests (tests/web) and its benchmark share. Debian's python3 with
-python3-selenium, chromium and chromium-driver, webkit2gtk-driver."""
+WebKitGTK's MiniBrowser on the display the environment names, through WebKitWebDriver, or
+headless Firefox ESR, through WebDriver BiDi: what the page's tests (tests/web) and its
+benchmark share. Debian's python3 with python3-selenium, chromium and chromium-driver,
+webkit2gtk-driver, firefox-esr and python3-websocket."""
+import json
 import os
 import re
 import signal
 import subprocess
 import sys
+import tempfile
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -69,3 +72,107 @@ def webkit(size=(640, 480)):
     driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options)
     driver.set_window_size(*size)
     return driver
+
+
+class Firefox:
+    """Headless Firefox ESR through WebDriver BiDi, which it speaks itself (Debian packages no
+    geckodriver), with the few commands of selenium's drivers the page's tests use. Its window
+    is never narrower than 500 px, so its size is the page's viewport, as a phone's is."""
+
+    def __init__(self, size=(640, 480)):
+        import websocket  # the tests' alone
+        self.profile = tempfile.TemporaryDirectory(prefix="ostavel-firefox-")
+        self.process = subprocess.Popen(
+            ["firefox-esr", "--headless", "--no-remote", "--remote-debugging-port=0",
+             "--profile", self.profile.name],
+            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        for line in self.process.stderr:
+            if listening := re.search(r"WebDriver BiDi listening on (ws://\S+)", line):
+                break
+        else:
+            raise RuntimeError("Firefox did not start")
+        # Firefox refuses a connection that names an origin, as a page's would.
+        self.socket = websocket.create_connection(listening[1] + "/session", suppress_origin=True)
+        self.calls = 0
+        self.capabilities = self.call("session.new", capabilities={})["capabilities"]
+        self.context = self.call("browsingContext.getTree")["contexts"][0]["context"]
+        self.set_window_size(*size)
+        self.switch_to = self  # for switch_to.active_element
+
+    def call(self, method, **params):
+        self.calls += 1
+        self.socket.send(json.dumps({"id": self.calls, "method": method, "params": params}))
+        while (answer := json.loads(self.socket.recv())).get("id") != self.calls:
+            pass  # an event
+        if answer["type"] == "error":
+            raise RuntimeError(f"{method}: {answer['error']}: {answer['message']}")
+        return answer["result"]
+
+    def set_window_size(self, width, height):
+        self.call("browsingContext.setViewport", context=self.context,
+                  viewport={"width": width, "height": height})
+
+    def get(self, url):
+        self.call("browsingContext.navigate", context=self.context, url=url, wait="complete")
+
+    @property
+    def current_url(self):
+        return self.call("browsingContext.getTree", root=self.context)["contexts"][0]["url"]
+
+    def execute_script(self, script, *arguments):
+        result = self.call("script.callFunction", target={"context": self.context},
+                           awaitPromise=True, resultOwnership="none",
+                           functionDeclaration=f"function () {{ return (function () {{ {script}\n}})"
+                                               f".apply(this, {json.dumps(arguments)}); }}")
+        if result["type"] == "exception":
+            raise RuntimeError(f"the script failed: {result['exceptionDetails']['text']}")
+        return self.value(result["result"])
+
+    def value(self, remote):
+        kind, value = remote["type"], remote.get("value")
+        if kind == "node":
+            return Element(self, remote["sharedId"])
+        if kind == "array":
+            return [self.value(v) for v in value]
+        if kind == "object":
+            return {key: self.value(v) for key, v in value}
+        return value
+
+    def find_element(self, _by, name):  # by id
+        return self.execute_script(f"return document.getElementById({json.dumps(name)})")
+
+    @property
+    def active_element(self):
+        return self.execute_script("return document.activeElement")
+
+    def act(self, source, *actions):
+        self.call("input.performActions", context=self.context,
+                  actions=[dict(source, actions=list(actions))])
+        self.call("input.releaseActions", context=self.context)
+
+    def quit(self):
+        self.socket.close()
+        self.process.terminate()
+        self.process.wait(10)
+        self.profile.cleanup()
+
+
+class Element:
+    """An element of the page, as selenium's drivers give it: clicked with the mouse, typed in."""
+
+    def __init__(self, driver, shared_id):
+        self.driver, self.reference = driver, {"sharedId": shared_id}
+
+    def click(self):
+        self.driver.act({"type": "pointer", "id": "mouse"},
+                        {"type": "pointerMove", "x": 0, "y": 0,
+                         "origin": {"type": "element", "element": self.reference}},
+                        {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0})
+
+    def send_keys(self, *keys):
+        self.driver.call("script.callFunction", functionDeclaration="e => e.focus()",
+                         target={"context": self.driver.context}, awaitPromise=False,
+                         arguments=[self.reference])
+        self.driver.act({"type": "key", "id": "keyboard"},
+                        *({"type": kind, "value": key} for key in "".join(keys)
+                          for kind in ("keyDown", "keyUp")))

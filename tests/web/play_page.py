@@ -3,10 +3,10 @@
 # the beep, the fonts, installability, offline, the keyboard, nesting), at scale 2 the places and
 # the sharp picture, on a 360 x 640 phone the window scaled to fit, a forecast in a hidden tab,
 # and a new version replacing the one kept for offline play; heard through Orca; and in
-# WebKitGTK. Leaves a screenshot of the window in the current folder.
+# WebKitGTK and Firefox. Leaves a screenshot of the window in the current folder.
 #
 # usage: python3 -m tests.web.play_page PAGE MODE    (PAGE: the edition's folder; MODE: 1x, 2x, phone, hidden,
-# update, failures, heard or webkit)
+# update, failures, heard, webkit or firefox)
 #
 # What the page must show is what tests/expected.json says the window shows.
 import contextlib
@@ -21,7 +21,7 @@ import sys
 import time
 from pathlib import Path
 
-from tests.browser import Server, chromium, webkit
+from tests.browser import Firefox, Server, chromium, webkit
 from tests import session
 from tests.session import wait_until
 from tests.expected import CLOSING, CONTROLS, EDITIONS, EXPECTED, FIRST_TEXTS, GAMES, pixels, rgb, wrong_hearing, wrong_numbers
@@ -347,35 +347,49 @@ def check_texts_fit(driver, spacing=False):
     check(not wide, f"texts cut off{' with a reader’s text spacing' * spacing}: {wide}")
 
 
-# In WebKit, the engine of every iPhone browser, without Chromium's DevTools: the window's
-# places, a Numbers 3 and a Loto 6 forecast on time, Tab, Enter and Escape, nesting, the window
-# scaled down to fit a browser window too low for it (WebKitGTK's is never as narrow as a
-# phone), and offline, each after the script that records them.
+# In an engine without Chromium's DevTools: the window's places, a Numbers 3 and a Loto 6
+# forecast on time, Tab, Enter and Escape, nesting, the window scaled down to fit a small
+# viewport, and offline, each after the script that records them.
+def check_engine(driver, url, server, small):
+    for size, games in (((640, 480), ("Numbers3", "roto6")), (small, ("Numbers4",))):
+        driver.set_window_size(*size)
+        load(driver, url)
+        driver.execute_script(RECORDER)
+        check_places(driver, js(driver, "Math.min(1, innerWidth / 421, innerHeight / 279)"))
+        for game in games:
+            play(driver, game)
+    driver.find_element(By.ID, "miniroto").send_keys(Keys.TAB, Keys.TAB)
+    for key, forecasts in ((Keys.ESCAPE, 0), (Keys.ENTER, 1)):
+        reset(driver)
+        driver.switch_to.active_element.send_keys(key)
+        time.sleep(0.25)
+        started = js(driver, "__writes.filter(w => w[1] == 'Label8').map(w => w[2])")
+        check(started == [GAMES["Numbers3"]["headline"]] * forecasts, f"{key!r} on Numbers3 started {started}")
+    numbers_said(driver, "Enter's forecast")
+    check_nesting(driver)
+    check_offline(driver, server, lambda: driver.execute_script(RECORDER))
+
+
+# In WebKitGTK, the engine of every iPhone browser, whose MiniBrowser is never as narrow as a
+# phone: scaled down to fit a window too low for the page.
 def check_webkit(url, server):
     work = session.begin("ostavel-webkit-")
     os.environ["DISPLAY"] = session.x_server()
     driver = webkit()
     try:
-        for size, games in (((640, 480), ("Numbers3", "roto6")), ((447, 277), ("Numbers4",))):
-            driver.set_window_size(*size)
-            load(driver, url)
-            driver.execute_script(RECORDER)
-            check_places(driver, js(driver, "Math.min(1, innerWidth / 421, innerHeight / 279)"))
-            for game in games:
-                play(driver, game)
-        driver.find_element(By.ID, "miniroto").send_keys(Keys.TAB, Keys.TAB)
-        for key, forecasts in ((Keys.ESCAPE, 0), (Keys.ENTER, 1)):
-            reset(driver)
-            driver.switch_to.active_element.send_keys(key)
-            time.sleep(0.25)
-            started = js(driver, "__writes.filter(w => w[1] == 'Label8').map(w => w[2])")
-            check(started == [GAMES["Numbers3"]["headline"]] * forecasts, f"{key!r} on Numbers3 started {started}")
-        numbers_said(driver, "Enter's forecast")
-        check_nesting(driver)
-        check_offline(driver, server, lambda: driver.execute_script(RECORDER))
+        check_engine(driver, url, server, (447, 277))
     finally:
         driver.quit()
         session.end(work)
+
+
+# In Firefox, on a phone's viewport of 360 x 640.
+def check_firefox(url, server):
+    driver = Firefox()
+    try:
+        check_engine(driver, url, server, (360, 640))
+    finally:
+        driver.quit()
 
 
 # With the server stopped, the page reloads from its service worker and plays.
@@ -434,7 +448,7 @@ def main():
     server = Server(folder)
     scale = 2 if mode == "2x" else 1
     # Heard, on a screen of the test's own, in a browser of its own.
-    driver = None if mode in ("heard", "webkit") else chromium(
+    driver = None if mode in ("heard", "webkit", "firefox") else chromium(
         scale=scale, phone=(360, 640, 3) if mode == "phone" else None,
         throttle_hidden=mode == "hidden", init_script=RECORDER)
     try:
@@ -444,6 +458,8 @@ def main():
             check_heard(server.url)
         elif mode == "webkit":
             check_webkit(server.url, server)
+        elif mode == "firefox":
+            check_firefox(server.url, server)
         else:
             load(driver, server.url)
         if mode == "update":
@@ -460,7 +476,7 @@ def main():
             check_texts_fit(driver)
         elif mode == "hidden":
             check_hidden(driver)
-        elif mode not in ("failures", "heard", "webkit"):
+        elif mode not in ("failures", "heard", "webkit", "firefox"):
             check_places(driver)
             check_start(driver, page.name)
             if mode == "2x":  # at 1x the first forecast is the longest, Loto 6's
