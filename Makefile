@@ -74,6 +74,13 @@ run: build
 	fi
 	./$(BUILD_DIR)/Ostavel$(EDITION)
 
+# The page's quality checkers, Lighthouse and axe-core, as tests/web's lock file pins them from
+# npm; installed again only when it changes. Node.js packaged elsewhere brings npm along.
+npm_tools = tests/web/node_modules/.package-lock.json
+$(npm_tools): tests/web/package-lock.json
+	@command -v npm >/dev/null || scripts/setup-debian npm
+	npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
+
 # Three runs, each to its end whatever the others did: the tests built with the sanitizers
 # (packaging tests aside), the Windows programs under Wine, and the whole Linux suite with the
 # package checks. Then what passed and what failed; any failure fails make test. In the
@@ -82,7 +89,7 @@ run: build
 # check could name it for a suppression.
 ctest_run = ( cd $(2) && $(3) ctest --output-on-failure -j $(JOBS) $(4) ) \
 	&& passed="$$passed\n  passed: $(1)" || failed="$$failed\n  FAILED: $(1)";
-test: build sanitize-build windows web
+test: build sanitize-build windows web $(npm_tools)
 	@passed= failed=; \
 	$(call ctest_run,the tests built with AddressSanitizer and UBSan,$(SANITIZE_DIR),\
 		QT_QPA_PLATFORM=offscreen QT_WAYLAND_DISABLE_WINDOWDECORATION=1 \

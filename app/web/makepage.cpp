@@ -39,6 +39,9 @@ constexpr WebFont digits{"mplus1code-bold", "M PLUS 1 Code", 700};
 constexpr std::array<const WebFont*, 3> webFonts{&gothic, &gothicBold, &digits};
 // Of the buttons and of a label with no face of its own: the desktop's 9-point message font.
 constexpr int defaultPixelSize = 12;
+// Text under 12 px is hard to read on a phone. The texts of that size, which are short enough,
+// keep it down to a window this wide, a small phone's, and only then shrink with the window.
+constexpr int legibleDownTo = 360;
 
 // What a search engine says of the page.
 constexpr std::string_view description =
@@ -97,11 +100,20 @@ std::string rgb(layout::Rgb colour) {
            to_string(colour.blue) + ')';
 }
 
+std::string fontSize(int pixels) {
+    if (pixels > defaultPixelSize) {
+        return px(pixels);
+    }
+    const int window = layout::pixels(layout::clientArea).width;
+    return "min(" + std::to_string(pixels) + "px," + px(pixels) + "*" + std::to_string(window) +
+           "/" + std::to_string(legibleDownTo) + ")";
+}
+
 std::string fontRule(const layout::Font& font) {
     const WebFont& face = webFont(font);
     std::string rule = "font:" + std::to_string(face.weight) + ' ' +
-                       px(font.pixelSize != 0 ? font.pixelSize : defaultPixelSize) + " \"" +
-                       std::string(face.family) + '"';
+                       fontSize(font.pixelSize != 0 ? font.pixelSize : defaultPixelSize) +
+                       " \"" + std::string(face.family) + '"';
     for (std::string_view desktopFace : font.faces) {
         rule += ",\"" + std::string(desktopFace) + '"';
     }

@@ -6,7 +6,7 @@
 # WebKitGTK and Firefox. Leaves a screenshot of the window in the current folder.
 #
 # usage: python3 -m tests.web.play_page PAGE MODE    (PAGE: the edition's folder; MODE: 1x, 2x, phone, hidden,
-# update, failures, heard, webkit or firefox)
+# update, failures, heard, webkit, firefox or lighthouse)
 #
 # What the page must show is what tests/expected.json says the window shows.
 import contextlib
@@ -440,6 +440,37 @@ def check_update(driver, server, folder):
     check(driver.title == "Ostavel★ 9", f"the new version is not shown: {driver.title}")
 
 
+# The web's own bars: Lighthouse, with this Chromium, on its phone and on a desktop, 100 in
+# accessibility, best practices and SEO; axe-core, with its best-practice rules too, finds
+# nothing at start or after a forecast. Lighthouse's performance score is a figure of the
+# machine it runs on: said, not checked.
+def check_lighthouse(url):
+    tools = Path(__file__).with_name("node_modules")
+    for preset in ("mobile", "desktop"):
+        report = json.loads(subprocess.run(
+            [tools / ".bin/lighthouse", url, "--quiet", "--output=json", "--output-path=stdout",
+             "--chrome-flags=--headless=new --no-sandbox", *["--preset=desktop"] * (preset == "desktop"),
+             "--only-categories=performance,accessibility,best-practices,seo"],
+            capture_output=True, check=True, env=dict(os.environ, CHROME_PATH="/usr/bin/chromium")).stdout)
+        scores = {name: category["score"] for name, category in report["categories"].items()}
+        below = [f"{audit['id']} ({audit.get('displayValue', '')})" for name, category in report["categories"].items()
+                 for audit in (report["audits"][ref["id"]] for ref in category["auditRefs"] if ref["weight"])
+                 if name != "performance" and audit["score"] is not None and audit["score"] < 1]
+        print(f"Lighthouse on {preset}: {scores}", flush=True)
+        check(not below, f"Lighthouse on {preset} marks down {below}")
+    driver = chromium(init_script=RECORDER)
+    try:
+        violations = f"""{(tools / "axe-core/axe.min.js").read_text()}
+            return axe.run(document, {{runOnly: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"]}})
+              .then(r => r.violations.map(v => v.id + ": " + v.nodes.map(n => n.target).join(" ")));"""
+        load(driver, url)
+        check(not (found := driver.execute_script(violations)), f"axe at start: {found}")
+        play(driver, "Numbers3")
+        check(not (found := driver.execute_script(violations)), f"axe after a forecast: {found}")
+    finally:
+        driver.quit()
+
+
 def main():
     page, mode = Path(sys.argv[1]).resolve(), sys.argv[2]
     # Served from a copy, which the update turns into a new version.
@@ -448,7 +479,7 @@ def main():
     server = Server(folder)
     scale = 2 if mode == "2x" else 1
     # Heard, on a screen of the test's own, in a browser of its own.
-    driver = None if mode in ("heard", "webkit", "firefox") else chromium(
+    driver = None if mode in ("heard", "webkit", "firefox", "lighthouse") else chromium(
         scale=scale, phone=(360, 640, 3) if mode == "phone" else None,
         throttle_hidden=mode == "hidden", init_script=RECORDER)
     try:
@@ -460,6 +491,8 @@ def main():
             check_webkit(server.url, server)
         elif mode == "firefox":
             check_firefox(server.url, server)
+        elif mode == "lighthouse":
+            check_lighthouse(server.url)
         else:
             load(driver, server.url)
         if mode == "update":
@@ -476,7 +509,7 @@ def main():
             check_texts_fit(driver)
         elif mode == "hidden":
             check_hidden(driver)
-        elif mode not in ("failures", "heard", "webkit", "firefox"):
+        elif mode not in ("failures", "heard", "webkit", "firefox", "lighthouse"):
             check_places(driver)
             check_start(driver, page.name)
             if mode == "2x":  # at 1x the first forecast is the longest, Loto 6's
