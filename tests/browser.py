@@ -95,6 +95,8 @@ class Firefox:
         self.socket = websocket.create_connection(listening[1] + "/session", suppress_origin=True)
         self.calls = 0
         self.capabilities = self.call("session.new", capabilities={})["capabilities"]
+        self.errors = []  # the page's uncaught errors, as the log reports them
+        self.call("session.subscribe", events=["log.entryAdded"])
         self.context = self.call("browsingContext.getTree")["contexts"][0]["context"]
         self.set_window_size(*size)
         self.switch_to = self  # for switch_to.active_element
@@ -103,7 +105,8 @@ class Firefox:
         self.calls += 1
         self.socket.send(json.dumps({"id": self.calls, "method": method, "params": params}))
         while (answer := json.loads(self.socket.recv())).get("id") != self.calls:
-            pass  # an event
+            if answer.get("method") == "log.entryAdded" and answer["params"]["type"] == "javascript":
+                self.errors.append(answer["params"]["text"])
         if answer["type"] == "error":
             raise RuntimeError(f"{method}: {answer['error']}: {answer['message']}")
         return answer["result"]

@@ -376,6 +376,7 @@ def check_webkit(url, server):
     work = session.begin("ostavel-webkit-")
     os.environ["DISPLAY"] = session.x_server()
     driver = webkit()
+    print("MiniBrowser's window is never narrower than 447 px: the window is scaled to fit one too low")
     try:
         check_engine(driver, url, server, (447, 277))
     finally:
@@ -392,7 +393,8 @@ def check_firefox(url, server):
         driver.quit()
 
 
-# With the server stopped, the page reloads from its service worker and plays.
+# With the server stopped, the page reloads from its service worker and plays, with no error
+# left uncaught.
 def check_offline(driver, server, record=lambda: None):
     wait_until(lambda: js(driver, "!!navigator.serviceWorker.controller"), "the service worker")
     time.sleep(0.5)  # for the picture to be fetched once more, through it
@@ -400,11 +402,15 @@ def check_offline(driver, server, record=lambda: None):
     load(driver, driver.current_url)
     check(js(driver, "document.getElementById('picture').naturalWidth") > 0, "no picture offline")
     check(js(driver, "caches.match('icon-32.png').then(kept => !!kept)"), "the tab's icon is not kept")
-    if "chrome" in driver.capabilities.get("browserName", ""):  # others keep no log for it
-        uncaught = [e["message"] for e in driver.get_log("browser") if "Uncaught" in e["message"]]
-        check(not uncaught, f"offline, the page logs {uncaught}")
     record()
     play(driver, "Numbers3")
+    if isinstance(driver, Firefox):
+        check(not driver.errors, f"the page logged {driver.errors}")
+    elif "chrome" in driver.capabilities.get("browserName", ""):
+        uncaught = [e["message"] for e in driver.get_log("browser") if "Uncaught" in e["message"]]
+        check(not uncaught, f"offline, the page logs {uncaught}")
+    else:
+        print("WebKitGTK's driver keeps no log of the page: its uncaught errors offline go unchecked")
 
 
 # A forecast pressed by the page in a hidden tab, with the browser's throttling of hidden pages
