@@ -10,6 +10,7 @@ var Ostavel = (() => {
   let wake = null;  // ends the pending wait
   let audio = null, tones = 0;  // tones still sounding
   let announced = -Infinity;  // when the last announcement is added to the log
+  let played = false;  // whether a button has been pressed here
 
   // Each wait's time-out is set on the page's own timer, and, while the page is hidden, where
   // its own fire about once a second, on a Web Worker's too, which keeps time there. The first
@@ -42,6 +43,7 @@ var Ostavel = (() => {
   // A press is queued as its button's number; a key as the number plus what the program's form
   // needs to judge it (webservices.cpp).
   function press(button) {
+    played = true;
     openAudio();
     presses.push(button);
     if (wake) wake();
@@ -83,14 +85,18 @@ var Ostavel = (() => {
       });
     }
     if ("serviceWorker" in navigator) {
-      // Asked on every visit whether a new version is out, which then replaces this one.
+      // Asked on every visit whether a new version is out, which then takes over at once.
       // Offline the question fails, and the version kept plays on.
+      const kept = navigator.serviceWorker.controller;  // the page came from a version kept here
       navigator.serviceWorker.register("sw.js").then(registration => registration.update())
         .catch(() => {});
-      // The picture came before the service worker took the page over: once more through it,
+      // No page runs on the files of two versions: one of the version before that has not
+      // played yet reloads into the new one; one that has plays on in its own, all loaded. The
+      // picture came before the new service worker took the page over: once more through it,
       // for it to keep.
       navigator.serviceWorker.addEventListener("controllerchange", () => {
-        fetch(document.getElementById("picture").currentSrc);
+        if (kept && !played) location.reload();
+        else fetch(document.getElementById("picture").currentSrc);
       });
     }
   }

@@ -431,19 +431,32 @@ def check_hidden(driver):
     check(hidden and ticks < 30, f"hidden: {hidden}, the page's own timer ran {ticks} times")
 
 
-# A new version put on the server replaces the one the service worker kept, by the second visit
-# after it: the new files, dated later than the kept ones, are fetched and the old ones deleted.
+# A new version put on the server takes over from the one the service worker kept, and deletes
+# it. A page of the old version that has played plays on in its own, never reloaded under the
+# player; one that has not played yet reloads itself into the new one.
 def check_update(driver, server, folder):
     wait_until(lambda: js(driver, "!!navigator.serviceWorker.controller"), "the service worker")
-    time.sleep(1.1)  # for the server to date the new files later
-    version = EDITIONS[folder.name]["version"]
-    for name, was, new in (("sw.js", version, "9.0.0.0"), ("index.html", "★<", "★ 9<")):
-        (folder / name).write_text((folder / name).read_text().replace(was, new))
-    load(driver, server.url)
-    kept = [f"{folder.name}-9.0.0.0"]
-    wait_until(lambda: js(driver, "caches.keys()") == kept, "the new version alone kept")
-    load(driver, server.url)
-    check(driver.title == "Ostavel★ 9", f"the new version is not shown: {driver.title}")
+    versions, titles = [EDITIONS[folder.name]["version"]], ["★<"]
+
+    def publish(version, visit):  # a new build on the server, dated later than the old one
+        time.sleep(1.1)
+        for name, was, new in (("sw.js", versions[-1], version), ("index.html", titles[-1], f"★ {version}<")):
+            (folder / name).write_text((folder / name).read_text().replace(was, new))
+        versions.append(version)
+        titles.append(f"★ {version}<")
+        visit()
+        wait_until(lambda: js(driver, "caches.keys()") == [f"{folder.name}-{version}"], f"{version} alone kept")
+
+    load(driver, server.url)  # from the version kept
+    play(driver, "Numbers3")
+    driver.execute_script("window.__played = true")
+    publish("9.0.0.0", lambda: driver.execute_script("navigator.serviceWorker.register('sw.js').then(r => r.update())"))
+    time.sleep(0.5)  # for a reload to begin, were there one
+    check(js(driver, "window.__played") and driver.title == EXPECTED["window"]["title"],
+          f"a page that had played was reloaded into {driver.title}")
+    play(driver, "Numbers4")
+    publish("9.0.0.1", lambda: load(driver, server.url))  # a visit from 9.0.0.0's service worker
+    wait_until(lambda: driver.title == "Ostavel★ 9.0.0.1", "the page that had not played to reload itself")
 
 
 # The web's own bars: Lighthouse, with this Chromium, on its phone and on a desktop, 100 in
