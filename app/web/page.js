@@ -109,10 +109,13 @@ var Ostavel = (() => {
   return {
     started,
     // A spin frame is passing: its bubble is hidden from screen readers until a number stands.
+    // The attribute is only touched as the bubble starts and stops, not at each frame.
     setCaption(label, text, spinning) {
-      labels[label].textContent = text;
-      if (spinning) labels[label].setAttribute("aria-hidden", "true");
-      else labels[label].removeAttribute("aria-hidden");
+      const element = labels[label];
+      element.textContent = text;
+      if (Boolean(spinning) === element.hasAttribute("aria-hidden")) return;  // a 0 or 1 from C++
+      if (spinning) element.setAttribute("aria-hidden", "true");
+      else element.removeAttribute("aria-hidden");
     },
     takePress() {
       return presses.length ? presses.shift() : -1;

@@ -38,8 +38,8 @@ PLACES = {"window": (0, 0, EXPECTED["window"]["width"], EXPECTED["window"]["heig
 BUTTONS = ("miniroto", "roto6", "Numbers3", "Numbers4")
 
 # Recorded in the page from its start: the captions written, with their times (each write, be
-# it the text the label already shows), the presses, the tones started and the audio contexts
-# made.
+# it the text the label already shows), what is kept from screen readers, the presses, the
+# tones started and the audio contexts made.
 RECORDER = """
 window.__writes = []; window.__presses = []; window.__beeps = []; window.__audio = [];
 window.__violations = [];
@@ -52,6 +52,9 @@ Object.defineProperty(Node.prototype, "textContent", {...text, set(value) {
 new MutationObserver(records => {
   for (const r of records) for (const n of r.addedNodes) if (r.target.id == "announcer") __writes.push([performance.now(), "said", n.textContent]);
 }).observe(document, {childList: true, subtree: true});
+new MutationObserver(records => {
+  for (const r of records) __writes.push([performance.now(), "hidden " + r.target.id, r.target.getAttribute("aria-hidden")]);
+}).observe(document, {attributes: true, attributeFilter: ["aria-hidden"], subtree: true});
 for (const kind of ["click", "keydown"]) addEventListener(kind, () => __presses.push(performance.now()), true);
 const start = OscillatorNode.prototype.start;
 OscillatorNode.prototype.start = function (...a) { __beeps.push(performance.now()); return start.apply(this, a); };
@@ -137,7 +140,8 @@ def reset(driver):
 # One forecast, pressed with the mouse unless by press: its numbers under its game's rule; no
 # number revealed early and the end neither early nor more than 10 % late; one beep, at the
 # closing remark; each text of the message line said, then the numbers once; the reels
-# spinning, with less motion no bubble changing more than three times a second.
+# spinning, each bubble kept from screen readers while it spins, with less motion no bubble
+# changing more than three times a second.
 def play(driver, button, press=None, less_motion=False):
     title, count, reveals = GAMES[button]["headline"], GAMES[button]["count"], GAMES[button]["reveals"]
     reset(driver)
@@ -157,6 +161,8 @@ def play(driver, button, press=None, less_motion=False):
     check(len(beeps) == 1 and abs(beeps[0] - end) < 50, f"{button}: beeps at {beeps}, the end at {end}")
     check(of("said") == of("Label7") + [" ".join(numbers[:count])],
           f"{button}: said {of('said')}, shown {of('Label7')}")
+    hidden = [of(f"hidden Label{p}") for p in range(1, count + 1)]
+    check(hidden == [["true", None]] * count, f"{button}: the bubbles kept from screen readers {hidden}, not once while they spin")
     shown = [(t, text) for t, label, text in writes if label == f"Label{count}"]
     spins = [t for (t, text), (_, before) in zip(shown[1:-1], shown) if text != before]
     check(less_motion or len(shown) > 60, f"{button}: the last bubble spun {len(shown)} times")
