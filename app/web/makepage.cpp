@@ -112,8 +112,8 @@ std::string fontSize(int pixels) {
 std::string fontRule(const layout::Font& font) {
     const WebFont& face = webFont(font);
     std::string rule = "font:" + std::to_string(face.weight) + ' ' +
-                       fontSize(font.pixelSize != 0 ? font.pixelSize : defaultPixelSize) +
-                       " \"" + std::string(face.family) + '"';
+                       fontSize(font.pixelSize != 0 ? font.pixelSize : defaultPixelSize) + " \"" +
+                       std::string(face.family) + '"';
     for (std::string_view desktopFace : font.faces) {
         rule += ",\"" + std::string(desktopFace) + '"';
     }
@@ -138,11 +138,10 @@ void writeStyle(std::ostream& css, const Edition& edition, layout::Pixels pictur
         << window.height << "}\n"
         << "#" << layout::windowName << ">*{position:absolute;box-sizing:border-box;margin:0;"
         << "--px:calc(100cqw/" << window.width << ")}\n"
-        << "button{z-index:1;padding:0;white-space:nowrap;" << fontRule({})
-        << "}\n"
-        // A text that outgrows its box, as a reader's own text spacing may make it, runs on
-        // over the picture rather than be cut off.
-        << ".label{padding:0;white-space:nowrap;line-height:normal;pointer-events:none}\n"
+        << "button{z-index:1;padding:0;white-space:nowrap;" << fontRule({}) << "}\n";
+    // A text that outgrows its box, as a reader's own text spacing may make it, runs on over
+    // the picture rather than be cut off.
+    css << ".label{padding:0;white-space:nowrap;line-height:normal;pointer-events:none}\n"
         << ".unseen{position:absolute;width:1px;height:1px;overflow:hidden;"
         << "clip-path:inset(50%)}\n"
         << ".notice{z-index:2;left:" << px(24) << ";top:" << px(112) << ";width:" << px(373)
@@ -196,10 +195,9 @@ void writePage(std::ostream& html, const Edition& edition, std::string_view pict
              << ".woff2\" as=\"font\" type=\"font/woff2\" crossorigin>\n";
     }
     html << "<script src=\"ostavel.js\" defer></script>\n</head>\n<body>\n"
-         << "<main id=\"" << layout::windowName
-         << "\" aria-busy=\"true\">\n"
-         // The picture for the screen's scale, in WebP, or in PNG where a browser lacks WebP.
-         << "<picture><source type=\"image/webp\" srcset=\"" << srcset(picture, "webp") << "\">"
+         << "<main id=\"" << layout::windowName << "\" aria-busy=\"true\">\n";
+    // The picture for the screen's scale, in WebP, or in PNG where a browser lacks WebP.
+    html << "<picture><source type=\"image/webp\" srcset=\"" << srcset(picture, "webp") << "\">"
          << "<img id=\"picture\" src=\"" << picture << ".png\" srcset=\"" << srcset(picture, "png")
          << "\" width=\"" << size.width << "\" height=\"" << size.height << "\" alt=\"\">"
          << "</picture>\n";

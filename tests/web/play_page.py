@@ -50,11 +50,11 @@ Object.defineProperty(Node.prototype, "textContent", {...text, set(value) {
   text.set.call(this, value);
 }});
 new MutationObserver(records => {
-  for (const r of records) for (const n of r.addedNodes) if (r.target.id == "announcer") __writes.push([performance.now(), "said", n.textContent]);
-}).observe(document, {childList: true, subtree: true});
-new MutationObserver(records => {
-  for (const r of records) __writes.push([performance.now(), "hidden " + r.target.id, r.target.getAttribute("aria-hidden")]);
-}).observe(document, {attributes: true, attributeFilter: ["aria-hidden"], subtree: true});
+  for (const r of records) {
+    if (r.type == "attributes") __writes.push([performance.now(), "hidden " + r.target.id, r.target.getAttribute("aria-hidden")]);
+    else if (r.target.id == "announcer") for (const n of r.addedNodes) __writes.push([performance.now(), "said", n.textContent]);
+  }
+}).observe(document, {childList: true, attributeFilter: ["aria-hidden"], subtree: true});
 for (const kind of ["click", "keydown"]) addEventListener(kind, () => __presses.push(performance.now()), true);
 const start = OscillatorNode.prototype.start;
 OscillatorNode.prototype.start = function (...a) { __beeps.push(performance.now()); return start.apply(this, a); };

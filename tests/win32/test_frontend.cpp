@@ -297,8 +297,9 @@ int wmain(int argc, wchar_t* argv[]) {
     for (const auto& [module, refused, message, what] :
          {std::tuple(GetModuleHandleW(nullptr), true, L"ウィンドウを作れません",
                      "a window not made is said in a message box, and the program fails"),
-          std::tuple(GetModuleHandleW(L"kernel32"), false, L"プログラムの中に絵",
-                     "a picture missing from the program is said in a message box, and it fails")}) {
+          std::tuple(
+              GetModuleHandleW(L"kernel32"), false, L"プログラムの中に絵",
+              "a picture missing from the program is said in a message box, and it fails")}) {
         refusing = refused;
         HHOOK hook = SetWindowsHookExW(WH_CBT, refuseWindow, nullptr, GetCurrentThreadId());
         const int status = win32::runOstavel(module, thisEdition, SW_SHOW);
@@ -360,7 +361,8 @@ int wmain(int argc, wchar_t* argv[]) {
         RECT client{};
         GetClientRect(rig.hwnd, &client);
         check(client.right == 421 * scale && client.bottom == 279 * scale &&
-                  fontsAsLaidOut(rig, 96 * scale) && showsPicture(rig, argv[scale], scale, 96 * scale),
+                  fontsAsLaidOut(rig, 96 * scale) &&
+                  showsPicture(rig, argv[scale], scale, 96 * scale),
               scale == 2 ? "at 192 DPI: its size, the fonts, the 2x picture behind every label"
                          : "back at 96 DPI: its size, the fonts, the 1x picture behind them",
               client.right);
