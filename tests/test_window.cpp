@@ -104,7 +104,7 @@ private slots:
 
     // Why: keyboard users start on Mini Loto and Tab through the four buttons only; Enter, the
     // keypad's Enter and Space each run the focused button's forecast once per press, a held key's
-    // repeats none; a modified Enter and Escape press nothing.
+    // repeats none; Enter with Shift, Control, Alt or the logo key held, and Escape, press nothing.
     void keysRunTheFocusedButtonOncePerPressAndTabVisitsTheButtons() {
         FakeWindow w;
         w.window.show();
@@ -113,7 +113,8 @@ private slots:
         const std::tuple<Qt::Key, Qt::KeyboardModifiers, int> keys[] = {
             {Qt::Key_Return, Qt::NoModifier, 1},      {Qt::Key_Enter, Qt::KeypadModifier, 1},
             {Qt::Key_Space, Qt::NoModifier, 1},       {Qt::Key_Return, Qt::ShiftModifier, 0},
-            {Qt::Key_Return, Qt::ControlModifier, 0}, {Qt::Key_Escape, Qt::NoModifier, 0}};
+            {Qt::Key_Return, Qt::ControlModifier, 0}, {Qt::Key_Return, Qt::AltModifier, 0},
+            {Qt::Key_Return, Qt::MetaModifier, 0},    {Qt::Key_Escape, Qt::NoModifier, 0}};
         int forecasts = 0;
         for (const auto& [key, modifiers, runs] : keys) {
             QTest::keyClick(QApplication::focusWidget(), key, modifiers);

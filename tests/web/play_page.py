@@ -229,8 +229,9 @@ def check_screenshot(driver, page, scale, name):
 
 
 # Tab visits the buttons in the table's order; Enter, the keypad's Enter and Space press the
-# focused one once per press however long held; Escape presses nothing. The keys go through the
-# browser's input, repeating while held, and are released.
+# focused one once per press however long held; Escape, and Enter with Alt, Control, the logo
+# key or Shift held, press nothing. The keys go through the browser's input, repeating while
+# held, and are released.
 def check_keyboard(driver):
     order = []
     for keys in [Keys.TAB] * 3 + [(Keys.SHIFT, Keys.TAB)]:
@@ -238,17 +239,19 @@ def check_keyboard(driver):
         order.append(js(driver, "document.activeElement.id"))
     check(order == ["roto6", "Numbers3", "Numbers4", "Numbers3"], f"Tab and Shift+Tab: {order}")
     for repeats in (0, 5):
-        for name, code, vk, text in [("Enter", "Enter", 13, "\r"), ("Enter", "NumpadEnter", 13, "\r"),
-                                     (" ", "Space", 32, " "), ("Escape", "Escape", 27, "")]:
+        for name, code, vk, text, modifiers in [
+                ("Enter", "Enter", 13, "\r", 0), ("Enter", "NumpadEnter", 13, "\r", 0), (" ", "Space", 32, " ", 0),
+                ("Escape", "Escape", 27, "", 0), *(("Enter", "Enter", 13, "\r", bit) for bit in (1, 2, 4, 8))]:
             reset(driver)
             key = dict(key=name, code=code, windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk,
-                       location=3 if code.startswith("Numpad") else 0)
+                       location=3 if code.startswith("Numpad") else 0, modifiers=modifiers)
             held = [dict(key, type="keyDown", text=text, autoRepeat=i > 0) for i in range(repeats + 1)]
             for event in held + [dict(key, type="keyUp")]:
                 driver.execute_cdp_cmd("Input.dispatchKeyEvent", event)
             time.sleep(0.25)
             started = js(driver, "__writes.filter(w => w[1] == 'Label8').length")
-            check(started == (name != "Escape"), f"{code} held for {repeats} repeats ran {started} forecasts")
+            check(started == (name != "Escape" and not modifiers),
+                  f"{code} with modifiers {modifiers} held for {repeats} repeats ran {started} forecasts")
 
 
 # Presses during a forecast, made in one instant, nest in the order made to a depth of 64 and no

@@ -103,17 +103,18 @@ struct WindowRig {
         SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE);
     }
     // A key pressed, then held for some repeats, as the keyboard sends it, with a modifier held
-    // or none.
+    // or none; with Alt held, as a system key.
     void key(UINT vk, int repeats = 3, bool keypad = false, BYTE modifier = 0) {
+        const UINT down = modifier == VK_MENU ? WM_SYSKEYDOWN : WM_KEYDOWN;
         BYTE state[256] = {};
         state[modifier] = 0x80;
         SetKeyboardState(state);
         const auto flags = static_cast<LPARAM>(1 | MapVirtualKeyW(vk, MAPVK_VK_TO_VSC) << 16 |
                                                (keypad ? 1 << 24 : 0));
         for (int i = 0; i <= repeats; ++i) {
-            PostMessageW(GetFocus(), WM_KEYDOWN, vk, flags | (i > 0 ? 1 << 30 : 0));
+            PostMessageW(GetFocus(), down, vk, flags | (i > 0 ? 1 << 30 : 0));
         }
-        PostMessageW(GetFocus(), WM_KEYUP, vk, flags | LPARAM{3} << 30);
+        PostMessageW(GetFocus(), down + 1, vk, flags | LPARAM{3} << 30);  // its key-up
         pump.DoEvents();
         state[modifier] = 0;
         SetKeyboardState(state);
@@ -380,13 +381,15 @@ int wmain(int argc, wchar_t* argv[]) {
           "the focus starts on the first button, and Tab takes it round the four in order",
           static_cast<double>(visited.size()));
     // Why: each key reaches the form as what it is, for the focused button: Enter (the keypad's
-    // too) or Escape, with Shift or Control held or not, pressed or repeated while held; Space is
+    // too) or Escape, with a modifier held or not, pressed or repeated while held; Space is
     // the button's own. Left to the dialog keyboard handling, Enter and Escape would become the
     // commands IDOK and IDCANCEL, which Windows reads as a press of whatever control has those ids.
     rig.key(VK_RETURN, 3, false, VK_SHIFT);
     rig.key(VK_RETURN, 3, false, VK_CONTROL);
+    rig.key(VK_RETURN, 3, false, VK_MENU);
+    rig.key(VK_RETURN, 3, false, VK_LWIN);
     rig.key(VK_ESCAPE);
-    check(rig.beeper.beeps() == 0, "Shift+Enter, Ctrl+Enter, Escape, held: no forecast",
+    check(rig.beeper.beeps() == 0, "Enter with Shift, Ctrl, Alt or Windows held, Escape: none",
           rig.beeper.beeps());
     const auto headline = [&] { return textOf(control(rig.hwnd, "Label8")); };
     rig.key(VK_RETURN);
