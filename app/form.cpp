@@ -31,10 +31,12 @@ void Form::Beep() {
     window_.announce(Window::Announcement::Numbers, numbers);
 }
 
+// The clock is read only with reduced motion on: a page reads it through a call out of the
+// program, and the spin writes up to six bubbles a frame.
 void Form::frame(Label label, std::string_view text) {
     const auto position = static_cast<std::size_t>(label) - 1;
-    const bool tooSoon = clock_.GetTimer() - changed_[position] < reducedFramePeriod;
-    if (!(reducedMotion_ && tooSoon && text != shown_[position])) {
+    if (!(reducedMotion_ && text != shown_[position] &&
+          clock_.GetTimer() - changed_[position] < reducedFramePeriod)) {
         show(label, text, !text.empty());  // a bubble left blank is not spinning
     }
 }
@@ -43,7 +45,9 @@ void Form::show(Label label, std::string_view text, bool spinning) {
     const auto position = static_cast<std::size_t>(label) - 1;
     if (position < positionCount && text != shown_[position]) {
         shown_[position] = text;
-        changed_[position] = clock_.GetTimer();
+        if (reducedMotion_) {
+            changed_[position] = clock_.GetTimer();
+        }
     }
     if (spinning) {
         window_.showFrame(label, text);

@@ -319,7 +319,7 @@ private:
     Frames frames_{*this};
     bool reducedMotion_ = false;
     std::array<std::string, positionCount> shown_;  // what each bubble shows
-    std::array<Timer, positionCount> changed_{};    // when it last changed
+    std::array<Timer, positionCount> changed_{};    // its last change, with less motion
     Pacer pacer_;
     Forecasts forecasts_;
 };
