@@ -380,6 +380,19 @@ int wmain(int argc, wchar_t* argv[]) {
               rig.beeper.beeps() == 0,
           "the focus starts on the first button, and Tab takes it round the four in order",
           static_cast<double>(visited.size()));
+    // Why: a player who switches to another window and back finds the focus on the button they
+    // left, so that Enter presses it again.
+    {
+        const HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
+                                           nullptr, nullptr, nullptr, nullptr);
+        for (const HWND active : {other, rig.hwnd}) {
+            SetForegroundWindow(active);
+            rig.pump.DoEvents();
+        }
+        DestroyWindow(other);
+        check(textOf(GetFocus()) == L"Numbers3", "back in the window, the focus is where it was",
+              0);
+    }
     // Why: each key reaches the form as what it is, for the focused button: Enter (the keypad's
     // too) or Escape, with a modifier held or not, pressed or repeated while held; Space is
     // the button's own. Left to the dialog keyboard handling, Enter and Escape would become the
